@@ -1,0 +1,167 @@
+// Diagnostics, fatal errors, the shared font and the launcher's own paths.
+#include "MISC.h"
+
+#include <stdarg.h>
+#include <string.h>
+#include <io.h>
+
+#include "main.h"
+#include "REGISTRY.h"
+#include "bitmap.h"
+
+static bool release_all_running = false;
+
+static void format_message(char *buffer, const char *format, va_list arguments)
+{
+    // vsnprintf never writes past the buffer and always terminates it.
+    vsnprintf(buffer, MESSAGE_BUFFER_SIZE, format, arguments);
+}
+
+static int show_box(const char *text)
+{
+    return MessageBoxA(NULL, text, "", MB_SYSTEMMODAL | MB_ICONWARNING);
+}
+
+void report_assertion(const char *expression, const char *source_file, int line)
+{
+    fatal_error("ASSERT %s (%s:%d)", expression, source_file, line);
+}
+
+void debug_print(const char *format, ...)
+{
+    char buffer[MESSAGE_BUFFER_SIZE];
+    va_list arguments;
+    va_start(arguments, format);
+    format_message(buffer, format, arguments);
+    va_end(arguments);
+    OutputDebugStringA(buffer);
+    OutputDebugStringA("\n");
+}
+
+int warning_box(const char *format, ...)
+{
+    char buffer[MESSAGE_BUFFER_SIZE];
+    va_list arguments;
+    va_start(arguments, format);
+    format_message(buffer, format, arguments);
+    va_end(arguments);
+    return show_box(buffer);
+}
+
+void fatal_error(const char *format, ...)
+{
+    char buffer[MESSAGE_BUFFER_SIZE];
+    va_list arguments;
+    va_start(arguments, format);
+    format_message(buffer, format, arguments);
+    va_end(arguments);
+    show_box(buffer);
+    // A failure inside the clean-up must not start it again.
+    if (!release_all_running)
+        release_all();
+    // Non-zero: whoever started the launcher must see that it failed.
+    ExitProcess(FATAL_EXIT_CODE);
+}
+
+void release_all(void)
+{
+    release_all_running = true;
+    if (current_tab_page)
+        close_tab_page();
+    free_save_data();
+    free_bitmap_data();
+}
+
+void set_shared_font(HWND window)
+{
+    static HFONT font = NULL;
+    if (!font)
+    {
+        LOGFONTA attributes;
+        memset(&attributes, 0, sizeof attributes);
+        attributes.lfHeight = 14;
+        attributes.lfWeight = FW_THIN;
+        attributes.lfCharSet = ANSI_CHARSET;
+        attributes.lfOutPrecision = 0;
+        attributes.lfClipPrecision = 0;
+        attributes.lfQuality = PROOF_QUALITY;
+        attributes.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
+        attributes.lfFaceName[0] = '\0';
+        font = CreateFontIndirectA(&attributes);
+        if (!font)
+            fatal_error("Failed to create font");
+    }
+    SendMessageA(window, WM_SETFONT, (WPARAM) font, 1);
+}
+
+void get_launcher_file_path(const char *relative_path, char *buffer, size_t buffer_size)
+{
+    // Resolved from the executable's own folder, never the current folder,
+    // so that a shortcut with another working folder still finds the files
+    // and no library can be planted in the working folder.
+    char folder[MAX_PATH];
+    DWORD length = GetModuleFileNameA(NULL, folder, sizeof folder);
+    if (length == 0 || length >= sizeof folder)
+        folder[0] = '\0';
+    char *slash = strrchr(folder, '\\');
+    if (slash)
+        slash[1] = '\0';
+    else
+        strcpy(folder, ".\\");
+    snprintf(buffer, buffer_size, "%s%s", folder, relative_path);
+}
+
+void get_app_data_folder(char *buffer, size_t buffer_size)
+{
+    typedef HRESULT (WINAPI *get_folder_path_function)(HWND, int, HANDLE, DWORD, LPSTR);
+    static HMODULE shell_library = NULL;
+    static get_folder_path_function get_folder_path = NULL;
+    if (!shell_library)
+    {
+        char path[MAX_PATH];
+        UINT length = GetSystemDirectoryA(path, MAX_PATH);
+        if (length > 0 && length < MAX_PATH - 12)
+        {
+            strcat(path, "\\shell32.dll");
+            shell_library = LoadLibraryA(path);
+        }
+        if (shell_library)
+            get_folder_path = (get_folder_path_function) (void (*)(void))
+                GetProcAddress(shell_library, "SHGetFolderPathA");
+    }
+    char folder[MAX_PATH];
+    if (get_folder_path && get_folder_path(NULL, 0x1A /* CSIDL_APPDATA */, NULL, 0, folder) == S_OK)
+        snprintf(buffer, buffer_size, "%s", folder);
+    else
+        snprintf(buffer, buffer_size, ".");
+}
+
+FILE *open_file(const char *path, const char *mode)
+{
+    return fopen(path, mode);
+}
+
+void make_directory(const char *path)
+{
+    CreateDirectoryA(path, NULL);
+}
+
+int flush_file_to_disk(FILE *file)
+{
+    if (fflush(file) != 0)
+        return 0;
+    HANDLE handle = (HANDLE) _get_osfhandle(_fileno(file));
+    if (handle == INVALID_HANDLE_VALUE)
+        return 0;
+    return FlushFileBuffers(handle) ? 1 : 0;
+}
+
+int replace_file(const char *source_path, const char *target_path)
+{
+    return MoveFileExA(source_path, target_path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) ? 1 : 0;
+}
+
+int copy_file(const char *source_path, const char *target_path)
+{
+    return CopyFileA(source_path, target_path, FALSE) ? 1 : 0;
+}

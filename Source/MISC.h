@@ -1,0 +1,58 @@
+// Diagnostics, fatal errors and the few platform services that the
+// window-less units use. This header needs no windows.h unless _WIN32.
+#pragma once
+
+#include <stddef.h>
+#include <stdio.h>
+
+// Every message is formatted into a buffer of this many characters.
+#define MESSAGE_BUFFER_SIZE 1024
+
+// Exit code of the process after a fatal box; a normal end is 0.
+#define FATAL_EXIT_CODE 1
+
+#define NUM_ELEMENTS(array) ((int) (sizeof (array) / sizeof ((array) [0])))
+
+[[noreturn]] void report_assertion(const char *expression, const char *source_file, int line);
+
+// Always compiled in: a failed precondition is fatal in every build.
+#define ASSERT(expression) \
+    ((expression) ? (void) 0 : report_assertion(#expression, __FILE__, __LINE__))
+
+void debug_print(const char *format, ...) __attribute__((format(printf, 1, 2)));
+int warning_box(const char *format, ...) __attribute__((format(printf, 1, 2)));
+[[noreturn]] void fatal_error(const char *format, ...) __attribute__((format(printf, 1, 2)));
+
+// Reads text `id` of the loaded string library into buffer (size includes
+// the terminator); asserts that a library is loaded. A missing id gives "".
+void load_language_string(int id, char *buffer, int buffer_size);
+
+// The user's application-data folder, or "." when it cannot be had.
+void get_app_data_folder(char *buffer, size_t buffer_size);
+
+// A file of the launcher's own, named relative to the folder of the
+// launcher's executable (for example "..\\trundle.exe").
+void get_launcher_file_path(const char *relative_path, char *buffer, size_t buffer_size);
+
+// fopen for the window-less units: paths use backslashes on every build.
+FILE *open_file(const char *path, const char *mode);
+
+// CreateDirectoryA with default security; the result is not needed.
+void make_directory(const char *path);
+
+// Flushes a file written with stdio all the way to the disk; 1 on success.
+int flush_file_to_disk(FILE *file);
+
+// Replaces target with source in one step, so that target is always either
+// the old or the new file; 1 on success.
+int replace_file(const char *source_path, const char *target_path);
+
+// Copies a file over another (replacing it); 1 on success.
+int copy_file(const char *source_path, const char *target_path);
+
+#ifdef _WIN32
+#include <windows.h>
+
+void release_all(void);
+void set_shared_font(HWND window);
+#endif

@@ -1,0 +1,199 @@
+// Settings store: one list of named values, loaded from and saved to the
+// registry key that the game reads.
+#include "REGISTRY.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+#include "MISC.h"
+
+static save_data_item *save_data_head = NULL;
+
+static const char company_key_name[] = "Vornhale";
+static const char project_key_name[] = "Ostrelle";
+
+save_data_item *first_save_data_item(void)
+{
+    return save_data_head;
+}
+
+// Strings longer than the field are cut to 511 characters.
+static void copy_value(save_data_item *sd_ptr, const void *value)
+{
+    if (sd_ptr->type == REG_SZ)
+    {
+        size_t length = strnlen((const char *) value, sizeof sd_ptr->data - 1);
+        memcpy(sd_ptr->data, value, length);
+        sd_ptr->data[length] = '\0';
+        sd_ptr->length = (DWORD) length + 1;
+    }
+    else
+    {
+        memcpy(sd_ptr->data, value, 4);
+        sd_ptr->length = 4;
+    }
+}
+
+save_data_handle get_save_data(void *data, const char *name, DWORD type, DWORD data_size)
+{
+    ASSERT (data);
+    for (save_data_item *sd_ptr = save_data_head; sd_ptr; sd_ptr = sd_ptr->next)
+    {
+        if (strcmp(sd_ptr->name, name) != 0)
+            continue;
+        DWORD capacity = type == REG_DWORD ? 4 : data_size;
+        if (sd_ptr->type == type && sd_ptr->length <= capacity
+            && (type != REG_DWORD || sd_ptr->length == 4))
+            memcpy(data, sd_ptr->data, sd_ptr->length);
+        else
+        {
+            // The stored value does not fit what the page reads: the page's
+            // default (in data) takes its place under the same name.
+            debug_print("Setting \"%s\" has an unexpected type or size; using the default", name);
+            sd_ptr->type = type;
+            set_save_data(sd_ptr, data);
+        }
+        return sd_ptr;
+    }
+    return NULL;
+}
+
+save_data_handle add_save_data(const char *name, DWORD type, const void *value)
+{
+    // The spelling of the check as the box reports it.
+    if (!(strlen(name) < sizeof (save_data_item::name)))
+        report_assertion("strlen (name) < sizeof (save_data_item.name)", __FILE__, __LINE__);
+    for (save_data_item *sd_ptr = save_data_head; sd_ptr; sd_ptr = sd_ptr->next)
+        ASSERT (strcmp (name, sd_ptr->name));
+
+    save_data_item item;
+    memset(&item, 0, sizeof item);
+    strcpy(item.name, name);
+    item.type = type;
+    if (type == REG_SZ || type == REG_DWORD)
+        copy_value(&item, value);
+    else
+        ASSERT (FALSE);
+
+    save_data_item *sd_ptr = (save_data_item *) malloc(sizeof *sd_ptr);
+    ASSERT (sd_ptr);
+    *sd_ptr = item;
+    sd_ptr->prev = NULL;
+    sd_ptr->next = save_data_head;
+    if (save_data_head)
+        save_data_head->prev = sd_ptr;
+    save_data_head = sd_ptr;
+    return sd_ptr;
+}
+
+void set_save_data(save_data_handle handle, const void *value)
+{
+    ASSERT (handle);
+    copy_value(handle, value);
+}
+
+void load_settings(void)
+{
+    HKEY software_key, company_key, project_key;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software", 0, KEY_ALL_ACCESS, &software_key) != ERROR_SUCCESS)
+        fatal_error("Failed to open software registry key");
+    if (RegOpenKeyExA(software_key, company_key_name, 0, KEY_ALL_ACCESS, &company_key) != ERROR_SUCCESS)
+    {
+        RegCloseKey(software_key);
+        debug_print("Failed to open company registry key");
+        return;
+    }
+    if (RegOpenKeyExA(company_key, project_key_name, 0, KEY_ALL_ACCESS, &project_key) != ERROR_SUCCESS)
+    {
+        RegCloseKey(company_key);
+        RegCloseKey(software_key);
+        debug_print("Failed to open project registry key");
+        return;
+    }
+
+    for (DWORD index = 0;; index++)
+    {
+        char name[64];
+        BYTE data[512];
+        DWORD name_size = sizeof name;
+        DWORD data_size = sizeof data;
+        DWORD type = 0;
+        LONG result = RegEnumValueA(project_key, index, name, &name_size, NULL, &type, data, &data_size);
+        if (result == ERROR_NO_MORE_ITEMS)
+            break;
+        if (result != ERROR_SUCCESS)
+        {
+            char text[512];
+            text[0] = '\0';
+            FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, NULL, result,
+                           MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), text, sizeof text, NULL);
+            fatal_error("Failed to enumerate values from the registry - %s", text);
+        }
+        if (type == REG_SZ)
+        {
+            // The registry does not promise a terminated string.
+            if (data_size >= sizeof data)
+                data_size = sizeof data - 1;
+            data[data_size] = '\0';
+            add_save_data(name, REG_SZ, data);
+        }
+        else if (type == REG_DWORD && data_size == 4)
+            add_save_data(name, REG_DWORD, data);
+        else
+            debug_print("Skipping registry value \"%s\" of type %lu", name, (unsigned long) type);
+    }
+
+    RegCloseKey(project_key);
+    RegCloseKey(company_key);
+    RegCloseKey(software_key);
+}
+
+static HKEY open_or_create_key(HKEY parent, const char *name)
+{
+    HKEY key;
+    if (RegOpenKeyExA(parent, name, 0, KEY_ALL_ACCESS, &key) == ERROR_SUCCESS)
+        return key;
+    if (RegCreateKeyA(parent, name, &key) == ERROR_SUCCESS)
+        return key;
+    return NULL;
+}
+
+void save_settings(void)
+{
+    HKEY software_key;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software", 0, KEY_ALL_ACCESS, &software_key) != ERROR_SUCCESS)
+        fatal_error("Failed to open software registry key");
+    HKEY company_key = open_or_create_key(software_key, company_key_name);
+    if (!company_key)
+    {
+        RegCloseKey(software_key);
+        fatal_error("Failed to create company registry key");
+    }
+    HKEY project_key = open_or_create_key(company_key, project_key_name);
+    if (!project_key)
+    {
+        RegCloseKey(company_key);
+        RegCloseKey(software_key);
+        fatal_error("Failed to create project registry key");
+    }
+    for (save_data_item *sd_ptr = save_data_head; sd_ptr; sd_ptr = sd_ptr->next)
+    {
+        if (RegSetValueExA(project_key, sd_ptr->name, 0, sd_ptr->type, sd_ptr->data, sd_ptr->length) != ERROR_SUCCESS)
+            fatal_error("Failed to set registry value");
+    }
+    RegCloseKey(software_key);
+    RegCloseKey(company_key);
+    RegCloseKey(project_key);
+}
+
+void free_save_data(void)
+{
+    save_data_item *sd_ptr = save_data_head;
+    while (sd_ptr)
+    {
+        save_data_item *next = sd_ptr->next;
+        free(sd_ptr);
+        sd_ptr = next;
+    }
+    save_data_head = NULL;
+}

@@ -1,0 +1,25 @@
+// Pictures loaded once into memory device contexts, drawn with BitBlt.
+#pragma once
+
+#include <windows.h>
+#include <stdint.h>
+
+struct bitmap_data
+{
+    HBITMAP bitmap;
+    HBITMAP mask_bitmap;
+    HDC memory_dc;
+    HDC mask_dc;
+    int32_t width, height;
+    bitmap_data *prev;
+    bitmap_data *next;
+};
+
+extern bitmap_data *logo_bitmap;
+extern bitmap_data *speaker_bitmap;
+
+// library: a file beside the launcher, or NULL for the program itself.
+// mask_id: -1 for none.
+bitmap_data *load_bitmap_data(const char *library, int bitmap_id, int mask_id, int width, int height);
+void draw_bitmap_data(bitmap_data *bitmap_data_ptr, int x, int y, HDC target_dc);
+void free_bitmap_data(void);

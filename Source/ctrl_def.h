@@ -1,0 +1,14 @@
+// The default controller database "ctrllers.cdb". Window-less.
+#pragma once
+
+#include "ctrl_db.h"
+
+// Lays the defaults of the database over map: a keyboard map of
+// player_index when product_guid is NULL, else a joystick map of that
+// model. Gives the controller type of the last matching joystick block,
+// or -1 when no joystick block matched (keyboard maps always give -1).
+int load_default_mapping(action_mapping *action_mapping_ptr, const GUID *product_guid, int player_index);
+
+// Path of the database: "..\data\data\ascii\ctrllers\ctrllers.cdb" from the
+// launcher's folder.
+void get_controller_database_path(char *buffer, size_t buffer_size);

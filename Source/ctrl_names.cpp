@@ -1,0 +1,2 @@
+// Window-less controller data (lands with the data layer).
+#include "ctrl_names.h"

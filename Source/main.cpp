@@ -1,0 +1,306 @@
+// Entry point, start-up and shutdown; the main window, its control table
+// and the tab page protocol.
+#include "main.h"
+
+#include <commctrl.h>
+#include <shellapi.h>
+#include <string.h>
+
+#include "MISC.h"
+#include "REGISTRY.h"
+#include "bitmap.h"
+#include "DIRECTX.h"
+#include "display.h"
+#include "AUDIO.h"
+#include "DETAIL.h"
+#include "controls.h"
+#include "LANGUAGE.h"
+
+HINSTANCE program_instance = NULL;
+HWND main_window = NULL;
+HWND main_tab_control = NULL;
+HWND run_game_button = NULL;
+tab_page_struct *current_tab_page = NULL;
+
+static bool main_class_registered = false;
+
+enum
+{
+    MAIN_TAB_CONTROL = 3,
+    MAIN_OK_BUTTON = 4,
+    MAIN_RUN_GAME_BUTTON = 5,
+};
+
+static window_control_struct window_controls[] =
+{
+    WINDOW_CONTROL_PLACEHOLDERS,
+    { 3, "SysTabControl32", "OK", 5, 5, 360, 180, 0x54008040, 0x4, NULL },
+    { 4, "BUTTON", "OK", 370, 26, 80, 20, 0x50000001, 0, NULL },
+    { 5, "BUTTON", "Run Game", 370, 50, 80, 20, 0x50000000, 0, NULL },
+};
+
+tab_page_struct tab_pages[NUM_TAB_PAGES] =
+{
+    { 0, "Display", NULL, create_display_page, fill_display_page, init_display_page, NULL },
+    { 0, "Audio", NULL, create_audio_page, fill_audio_page, enumerate_sound_devices, NULL },
+    { 0, "Detail Level", NULL, create_detail_page, fill_detail_page, init_detail_page, NULL },
+    { 0, "Controllers", NULL, create_controls_page, fill_controls_page, init_controls_page, NULL },
+    { 0, "Language Selection", NULL, create_language_page, fill_language_page, init_language, NULL },
+};
+
+void create_window_controls(HWND parent, window_control_struct *controls, int count,
+                            const char *source_path, int line, const char *assertion_text)
+{
+    for (int enum_loop = 0; enum_loop < count; enum_loop++)
+    {
+        window_control_struct *control = &controls[enum_loop];
+        if (control->enum_value != enum_loop)
+            report_assertion(assertion_text, source_path, line);
+        control->hwnd = CreateWindowExA(control->ex_style, control->class_name, control->text,
+                                        control->style, control->x, control->y,
+                                        control->width, control->height, parent,
+                                        (HMENU) (INT_PTR) enum_loop, program_instance, NULL);
+        if (!control->hwnd)
+            fatal_error("Failed to create %s windows control (control index = %d)(%ld)",
+                        source_path, enum_loop, (long) GetLastError());
+        set_shared_font(control->hwnd);
+    }
+}
+
+HWND create_page_window(HWND parent, const char *class_name, WNDPROC window_procedure,
+                        bool *class_registered, const char *register_failure_format,
+                        const char *create_failure_format,
+                        window_control_struct *controls, int count,
+                        const char *source_path, int line)
+{
+    ASSERT (parent);
+    if (!*class_registered)
+    {
+        WNDCLASSEXA window_class;
+        memset(&window_class, 0, sizeof window_class);
+        window_class.cbSize = sizeof window_class;
+        window_class.style = 0;
+        window_class.lpfnWndProc = window_procedure;
+        window_class.hInstance = program_instance;
+        window_class.hCursor = LoadCursor(NULL, IDC_ARROW);
+        window_class.hbrBackground = (HBRUSH) (COLOR_BTNFACE + 1);
+        window_class.lpszClassName = class_name;
+        if (!RegisterClassExA(&window_class))
+            fatal_error(register_failure_format, (long) GetLastError());
+        *class_registered = true;
+    }
+    HWND page = CreateWindowExA(0, class_name, "", 0x5400040C, 10, 25, 345, 145,
+                                parent, NULL, program_instance, NULL);
+    if (!page)
+        fatal_error(create_failure_format, (long) GetLastError());
+    set_shared_font(page);
+    create_window_controls(page, controls, count, source_path, line);
+    return page;
+}
+
+void open_tab_page(int index)
+{
+    ASSERT (current_tab_page == NULL);
+    current_tab_page = &tab_pages[index];
+    current_tab_page->hwnd = current_tab_page->create(main_tab_control);
+    if (current_tab_page->on_created)
+        current_tab_page->on_created();
+    // The first child is the first placeholder: no visible control starts
+    // with the focus.
+    HWND first_child = GetWindow(current_tab_page->hwnd, GW_CHILD);
+    if (first_child)
+        SetFocus(first_child);
+}
+
+void close_tab_page(void)
+{
+    ASSERT (current_tab_page);
+    if (current_tab_page->on_destroy)
+        current_tab_page->on_destroy();
+    if (!DestroyWindow(current_tab_page->hwnd))
+        fatal_error("Failed to destroy window (%ld)", (long) GetLastError());
+    current_tab_page->hwnd = NULL;
+    current_tab_page = NULL;
+}
+
+void insert_tab_pages(void)
+{
+    SendMessageA(main_tab_control, CCM_SETUNICODEFORMAT, 1, 0);
+    for (int i = 0; i < NUM_TAB_PAGES; i++)
+    {
+        TCITEMA item;
+        memset(&item, 0, sizeof item);
+        item.mask = TCIF_TEXT;
+        item.pszText = tab_pages[i].name;
+        SendMessageA(main_tab_control, TCM_INSERTITEMA, i, (LPARAM) &item);
+        if (tab_pages[i].on_inserted)
+            tab_pages[i].on_inserted();
+    }
+    ASSERT (current_tab_page == NULL);
+    open_tab_page(0);
+}
+
+static void change_page_by(int step)
+{
+    int index = current_tab_page ? current_tab_page->index + step : 0;
+    if (index < 0)
+        index = 0;
+    if (index > NUM_TAB_PAGES - 1)
+        index = NUM_TAB_PAGES - 1;
+    if (step > 0)
+        debug_print("current_tab_page_index = %d", index);
+    SendMessageA(main_tab_control, TCM_SETCURFOCUS, index, 0);
+}
+
+static void run_game(void)
+{
+    save_settings();
+    char path[MAX_PATH];
+    get_launcher_file_path("..\\trundle.exe", path, sizeof path);
+    HINSTANCE result = ShellExecuteA(NULL, NULL, path, NULL, NULL, SW_SHOW);
+    if ((INT_PTR) result <= 32)
+        MessageBoxA(main_window, "Failed to run the game", "Error", MB_ICONWARNING);
+}
+
+static LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    switch (message)
+    {
+    case WM_NOTIFY:
+        if (((NMHDR *) lparam)->code == (UINT) TCN_SELCHANGE)
+        {
+            int index = (int) SendMessageA(main_tab_control, TCM_GETCURSEL, 0, 0);
+            close_tab_page();
+            open_tab_page(index);
+        }
+        return 0;
+
+    case WM_KEYDOWN:
+        if (wparam == VK_ESCAPE)
+            PostQuitMessage(0);
+        else if (wparam == VK_PRIOR && (GetAsyncKeyState(VK_CONTROL) & 0x8000))
+        {
+            debug_print("received control and VK_PRIOR");
+            change_page_by(-1);
+        }
+        else if (wparam == VK_NEXT && (GetAsyncKeyState(VK_CONTROL) & 0x8000))
+        {
+            debug_print("received control and VK_NEXT");
+            change_page_by(1);
+        }
+        return 0;
+
+    case WM_CLOSE:
+        PostQuitMessage(0);
+        return 0;
+
+    case WM_COMMAND:
+        switch (LOWORD(wparam))
+        {
+        case MAIN_OK_BUTTON:
+            save_settings();
+            PostQuitMessage(0);
+            break;
+        case MAIN_RUN_GAME_BUTTON:
+            run_game();
+            break;
+        }
+        return 0;
+    }
+    return DefWindowProcA(window, message, wparam, lparam);
+}
+
+void create_main_window(void)
+{
+    if (!main_class_registered)
+    {
+        WNDCLASSEXA window_class;
+        memset(&window_class, 0, sizeof window_class);
+        window_class.cbSize = sizeof window_class;
+        window_class.style = 0;
+        window_class.lpfnWndProc = main_window_proc;
+        window_class.hInstance = program_instance;
+        window_class.hIcon = LoadIconA(program_instance, MAKEINTRESOURCEA(118));
+        window_class.hCursor = LoadCursor(NULL, IDC_ARROW);
+        window_class.hbrBackground = (HBRUSH) (COLOR_BTNFACE + 1);
+        window_class.lpszClassName = "Main Window";
+        if (!RegisterClassExA(&window_class))
+            fatal_error("Failed to register class for display window (err code = %ld)", (long) GetLastError());
+        main_class_registered = true;
+    }
+
+    main_window = CreateWindowExA(WS_EX_APPWINDOW | WS_EX_TOOLWINDOW, "Main Window", "Game Configuration",
+                                  WS_VISIBLE | WS_CAPTION | WS_SYSMENU, 0, 0, 460, 215,
+                                  NULL, NULL, program_instance, NULL);
+    if (!main_window)
+        fatal_error("Failed to create main window (%ld)", (long) GetLastError());
+    set_shared_font(main_window);
+
+    HDC dc = GetDC(main_window);
+    int screen_width = GetDeviceCaps(dc, HORZRES);
+    int screen_height = GetDeviceCaps(dc, VERTRES);
+    ReleaseDC(main_window, dc);
+    WINDOWPLACEMENT placement;
+    placement.length = sizeof placement;
+    GetWindowPlacement(main_window, &placement);
+    placement.rcNormalPosition.left = screen_width / 2 - 230;
+    placement.rcNormalPosition.top = screen_height / 2 - 107;
+    placement.rcNormalPosition.right = placement.rcNormalPosition.left + 460;
+    placement.rcNormalPosition.bottom = placement.rcNormalPosition.top + 215;
+    SetWindowPlacement(main_window, &placement);
+
+    CREATE_WINDOW_CONTROLS(main_window, window_controls);
+    main_tab_control = window_controls[MAIN_TAB_CONTROL].hwnd;
+    run_game_button = window_controls[MAIN_RUN_GAME_BUTTON].hwnd;
+
+    insert_tab_pages();
+}
+
+void start_launcher(HINSTANCE instance)
+{
+    InitCommonControls();
+    program_instance = instance;
+    create_direct3d_object();
+    enumerate_graphics_devices();
+    release_direct3d_object();
+    load_settings();
+    for (int i = 0; i < NUM_TAB_PAGES; i++)
+        tab_pages[i].index = i;
+    create_main_window();
+    logo_bitmap = load_bitmap_data("cfg_logo.dll", 102, -1, 323, 78);
+    speaker_bitmap = load_bitmap_data(NULL, 122, 123, 150, 120);
+}
+
+int run_message_loop(void)
+{
+    MSG message;
+    while (GetMessageA(&message, NULL, 0, 0) > 0)
+    {
+        // The main window sees every key first: Escape and Ctrl+Page Up /
+        // Page Down work wherever the focus is.
+        if (message.message == WM_KEYDOWN)
+            SendMessageA(main_window, WM_KEYDOWN, message.wParam, message.lParam);
+        if (!IsDialogMessageA(main_window, &message))
+        {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+    }
+    return 0;
+}
+
+void shut_down_launcher(void)
+{
+    if (current_tab_page)
+        close_tab_page();
+    free_save_data();
+    free_bitmap_data();
+}
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
+{
+    start_launcher(instance);
+    run_message_loop();
+    shut_down_launcher();
+    return 0;
+}

@@ -1,0 +1,79 @@
+// Application shell: the main window, control tables and the tab pages.
+#pragma once
+
+#include <windows.h>
+#include <stdint.h>
+
+struct window_control_struct
+{
+    int32_t enum_value;
+    char class_name[64];
+    char text[256];
+    int32_t x, y;
+    int32_t width, height;
+    DWORD style;
+    DWORD ex_style;
+    HWND hwnd;
+};
+
+// Every table starts with these three invisible entries (ids 0 to 2).
+#define WINDOW_CONTROL_PLACEHOLDERS \
+    { 0, "STATIC", "", 1, 1, 10, 10, 0x40000000, 0, NULL }, \
+    { 1, "STATIC", "", 1, 1, 10, 10, 0x40000000, 0, NULL }, \
+    { 2, "STATIC", "", 1, 1, 10, 10, 0x40000000, 0, NULL }
+
+#define DEFAULT_CONTROL_ASSERTION "window_controls [enum_loop].enum_value == enum_loop"
+
+// Creates the children of parent from a control table. source_path and
+// line name the owning unit in the assertion and failure boxes.
+void create_window_controls(HWND parent, window_control_struct *controls, int count,
+                            const char *source_path, int line,
+                            const char *assertion_text = DEFAULT_CONTROL_ASSERTION);
+
+#define CREATE_WINDOW_CONTROLS(parent, table) \
+    create_window_controls((parent), (table), (int) (sizeof (table) / sizeof ((table) [0])), __FILE__, __LINE__)
+
+// The page form shared by the five tab pages: registers the class once
+// (remembered in *class_registered), creates the page window at (10, 25),
+// 345 x 145 in parent, gives it the shared font and creates its controls.
+// The two formats take GetLastError() as their only argument.
+HWND create_page_window(HWND parent, const char *class_name, WNDPROC window_procedure,
+                        bool *class_registered, const char *register_failure_format,
+                        const char *create_failure_format,
+                        window_control_struct *controls, int count,
+                        const char *source_path, int line);
+
+#define CREATE_PAGE_WINDOW(parent, class_name, procedure, registered, register_format, create_format, table) \
+    create_page_window((parent), (class_name), (procedure), (registered), (register_format), (create_format), \
+                       (table), (int) (sizeof (table) / sizeof ((table) [0])), __FILE__, __LINE__)
+
+#define NUM_TAB_PAGES 5
+
+struct tab_page_struct
+{
+    int32_t index;
+    char name[32];
+    HWND hwnd;
+    HWND (*create)(HWND parent);
+    void (*on_created)(void);
+    void (*on_inserted)(void);
+    void (*on_destroy)(void);
+};
+
+extern HINSTANCE program_instance;
+extern HWND main_window;
+extern HWND main_tab_control;
+extern HWND run_game_button;
+extern tab_page_struct tab_pages[NUM_TAB_PAGES];
+extern tab_page_struct *current_tab_page;
+
+void create_main_window(void);
+void insert_tab_pages(void);
+void open_tab_page(int index);
+void close_tab_page(void);
+
+// Start-up steps 1 to 9 (everything before the message loop); the entry
+// point runs it, then the loop, then shutdown.
+void start_launcher(HINSTANCE instance);
+int run_message_loop(void);
+void shut_down_launcher(void);

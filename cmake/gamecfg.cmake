@@ -1,0 +1,57 @@
+# Shared build settings and helpers.
+
+# Build folder layout: build/<preset> for each preset; the assembled game
+# tree is build/game, the test game tree build/win32/testgame.
+get_filename_component(GAMECFG_BUILD_ROOT "${CMAKE_BINARY_DIR}/.." ABSOLUTE)
+set(GAME_DIR "${GAMECFG_BUILD_ROOT}/game" CACHE PATH "Where the game tree is assembled")
+set(TEST_GAME_DIR "${CMAKE_BINARY_DIR}/testgame")
+
+add_compile_options(-Wall -Wextra)
+
+if(GAMECFG_SANITIZE AND NOT WIN32)
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Copies a built target into the shipped game tree (and the test game tree,
+# which has the same shape plus the test programs and doubles).
+function(gamecfg_ship target subdir)
+    add_custom_command(TARGET ${target} POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -E make_directory "${GAME_DIR}/${subdir}" "${TEST_GAME_DIR}/${subdir}"
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:${target}> "${GAME_DIR}/${subdir}/"
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:${target}> "${TEST_GAME_DIR}/${subdir}/")
+endfunction()
+
+# Copies a source file into both trees.
+function(gamecfg_ship_file file subdir)
+    get_filename_component(name "${file}" NAME)
+    add_custom_command(OUTPUT "${GAME_DIR}/${subdir}/${name}" "${TEST_GAME_DIR}/${subdir}/${name}"
+        COMMAND ${CMAKE_COMMAND} -E make_directory "${GAME_DIR}/${subdir}" "${TEST_GAME_DIR}/${subdir}"
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different "${file}" "${GAME_DIR}/${subdir}/"
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different "${file}" "${TEST_GAME_DIR}/${subdir}/"
+        DEPENDS "${file}")
+    string(MAKE_C_IDENTIFIER "ship_${subdir}_${name}" tgt)
+    add_custom_target(${tgt} ALL DEPENDS "${GAME_DIR}/${subdir}/${name}" "${TEST_GAME_DIR}/${subdir}/${name}")
+endfunction()
+
+# Adds every sub-folder of dir that has a CMakeLists.txt.
+function(gamecfg_add_subdirs dir)
+    file(GLOB entries LIST_DIRECTORIES true CONFIGURE_DEPENDS "${dir}/*")
+    list(SORT entries)
+    foreach(entry ${entries})
+        get_filename_component(leaf "${entry}" NAME)
+        if(IS_DIRECTORY "${entry}" AND EXISTS "${entry}/CMakeLists.txt" AND NOT leaf STREQUAL "support")
+            add_subdirectory("${entry}")
+        endif()
+    endforeach()
+endfunction()
+
+# GoogleTest from the sources that Debian's googletest package ships.
+macro(gamecfg_use_googletest)
+    if(NOT TARGET gtest)
+        set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+        set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+        set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+        add_subdirectory(/usr/src/googletest "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL SYSTEM)
+    endif()
+endmacro()

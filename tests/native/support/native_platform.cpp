@@ -1,0 +1,140 @@
+#include "native_platform.h"
+
+#include <stdarg.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "MISC.h"
+
+namespace native_platform
+{
+std::vector<std::string> warnings;
+std::vector<std::string> debug_lines;
+std::map<int, std::string> strings;
+bool library_loaded = true;
+std::string app_data_folder;
+std::string launcher_folder = ".";
+
+void reset(void)
+{
+    warnings.clear();
+    debug_lines.clear();
+    strings.clear();
+    library_loaded = true;
+    app_data_folder.clear();
+    launcher_folder = ".";
+}
+}
+
+static std::string format(const char *format, va_list arguments)
+{
+    char buffer[MESSAGE_BUFFER_SIZE];
+    vsnprintf(buffer, sizeof buffer, format, arguments);
+    return buffer;
+}
+
+void report_assertion(const char *expression, const char *source_file, int line)
+{
+    fatal_error("ASSERT %s (%s:%d)", expression, source_file, line);
+}
+
+void debug_print(const char *format_text, ...)
+{
+    va_list arguments;
+    va_start(arguments, format_text);
+    native_platform::debug_lines.push_back(format(format_text, arguments));
+    va_end(arguments);
+}
+
+int warning_box(const char *format_text, ...)
+{
+    va_list arguments;
+    va_start(arguments, format_text);
+    native_platform::warnings.push_back(format(format_text, arguments));
+    va_end(arguments);
+    return 1;
+}
+
+void fatal_error(const char *format_text, ...)
+{
+    va_list arguments;
+    va_start(arguments, format_text);
+    std::string message = format(format_text, arguments);
+    va_end(arguments);
+    throw fatal_error_exception(message);
+}
+
+void load_language_string(int id, char *buffer, int buffer_size)
+{
+    ASSERT (native_platform::library_loaded);
+    buffer[0] = '\0';
+    auto found = native_platform::strings.find(id);
+    if (found != native_platform::strings.end() && buffer_size > 0)
+        snprintf(buffer, buffer_size, "%s", found->second.c_str());
+}
+
+void get_app_data_folder(char *buffer, size_t buffer_size)
+{
+    const std::string &folder = native_platform::app_data_folder;
+    snprintf(buffer, buffer_size, "%s", folder.empty() ? "." : folder.c_str());
+}
+
+void get_launcher_file_path(const char *relative_path, char *buffer, size_t buffer_size)
+{
+    snprintf(buffer, buffer_size, "%s\\%s", native_platform::launcher_folder.c_str(), relative_path);
+}
+
+static std::string unix_path(const char *path)
+{
+    std::string result = path;
+    for (char &c : result)
+        if (c == '\\')
+            c = '/';
+    return result;
+}
+
+FILE *open_file(const char *path, const char *mode)
+{
+    return fopen(unix_path(path).c_str(), mode);
+}
+
+void make_directory(const char *path)
+{
+    mkdir(unix_path(path).c_str(), 0777);
+}
+
+int flush_file_to_disk(FILE *file)
+{
+    if (fflush(file) != 0)
+        return 0;
+    return fsync(fileno(file)) == 0 ? 1 : 0;
+}
+
+int replace_file(const char *source_path, const char *target_path)
+{
+    return rename(unix_path(source_path).c_str(), unix_path(target_path).c_str()) == 0 ? 1 : 0;
+}
+
+int copy_file(const char *source_path, const char *target_path)
+{
+    FILE *source = fopen(unix_path(source_path).c_str(), "rb");
+    if (!source)
+        return 0;
+    FILE *target = fopen(unix_path(target_path).c_str(), "wb");
+    if (!target)
+    {
+        fclose(source);
+        return 0;
+    }
+    char buffer[4096];
+    size_t count;
+    int ok = 1;
+    while ((count = fread(buffer, 1, sizeof buffer, source)) > 0)
+        if (fwrite(buffer, 1, count, target) != count)
+            ok = 0;
+    fclose(source);
+    if (fclose(target) != 0)
+        ok = 0;
+    return ok;
+}

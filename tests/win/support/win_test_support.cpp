@@ -1,0 +1,315 @@
+#include "win_test_support.h"
+
+#include <stdio.h>
+#include <string.h>
+
+static HHOOK box_hook = NULL;
+static std::vector<recorded_box> boxes;
+
+static std::string window_text(HWND window)
+{
+    char text[2048];
+    text[0] = '\0';
+    GetWindowTextA(window, text, sizeof text);
+    return text;
+}
+
+static BOOL CALLBACK collect_static_text(HWND child, LPARAM lparam)
+{
+    char class_name[64];
+    GetClassNameA(child, class_name, sizeof class_name);
+    if (lstrcmpiA(class_name, "Static") == 0)
+    {
+        std::string text = window_text(child);
+        if (!text.empty())
+        {
+            std::string *all = (std::string *) lparam;
+            if (!all->empty())
+                *all += "\n";
+            *all += text;
+        }
+    }
+    return TRUE;
+}
+
+static std::string dialog_text(HWND dialog)
+{
+    std::string text;
+    EnumChildWindows(dialog, collect_static_text, (LPARAM) &text);
+    return text;
+}
+
+static LRESULT CALLBACK box_hook_proc(int code, WPARAM wparam, LPARAM lparam)
+{
+    if (code == HCBT_ACTIVATE)
+    {
+        HWND window = (HWND) wparam;
+        char class_name[64];
+        GetClassNameA(window, class_name, sizeof class_name);
+        if (strcmp(class_name, "#32770") == 0)
+        {
+            recorded_box box;
+            box.text = dialog_text(window);
+            box.title = window_text(window);
+            box.owner = GetWindow(window, GW_OWNER);
+            boxes.push_back(box);
+            fprintf(stderr, "BOX: %s\n", box.text.c_str());
+            fflush(stderr);
+            PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        }
+    }
+    return CallNextHookEx(box_hook, code, wparam, lparam);
+}
+
+void start_box_recorder(void)
+{
+    if (!box_hook)
+        box_hook = SetWindowsHookExA(WH_CBT, box_hook_proc, NULL, GetCurrentThreadId());
+}
+
+void stop_box_recorder(void)
+{
+    if (box_hook)
+        UnhookWindowsHookEx(box_hook);
+    box_hook = NULL;
+}
+
+std::vector<recorded_box> recorded_boxes(void)
+{
+    return boxes;
+}
+
+void clear_recorded_boxes(void)
+{
+    boxes.clear();
+}
+
+void pump_messages(int milliseconds)
+{
+    DWORD start = GetTickCount();
+    do
+    {
+        MSG message;
+        while (PeekMessageA(&message, NULL, 0, 0, PM_REMOVE))
+        {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+        if (milliseconds > 0)
+            MsgWaitForMultipleObjects(0, NULL, FALSE, 5, QS_ALLINPUT);
+    } while ((int) (GetTickCount() - start) < milliseconds);
+}
+
+static const char project_key_path[] = "Software\\Vornhale\\Ostrelle";
+
+void delete_project_key(void)
+{
+    RegDeleteKeyA(HKEY_LOCAL_MACHINE, project_key_path);
+    RegDeleteKeyA(HKEY_LOCAL_MACHINE, "Software\\Vornhale");
+}
+
+static bool read_value(const char *name, DWORD *type, BYTE *data, DWORD *size)
+{
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, project_key_path, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return false;
+    LONG result = RegQueryValueExA(key, name, NULL, type, data, size);
+    RegCloseKey(key);
+    return result == ERROR_SUCCESS;
+}
+
+bool read_project_dword(const char *name, DWORD *value)
+{
+    DWORD type = 0, size = 4;
+    BYTE data[4];
+    if (!read_value(name, &type, data, &size) || type != REG_DWORD || size != 4)
+        return false;
+    memcpy(value, data, 4);
+    return true;
+}
+
+bool read_project_string(const char *name, std::string *value)
+{
+    DWORD type = 0;
+    BYTE data[4096];
+    DWORD size = sizeof data - 1;
+    if (!read_value(name, &type, data, &size) || type != REG_SZ)
+        return false;
+    data[size] = 0;
+    // The stored bytes include the terminator.
+    *value = std::string((const char *) data, size ? size - 1 : 0);
+    return true;
+}
+
+bool project_value_exists(const char *name)
+{
+    DWORD type = 0;
+    BYTE data[4096];
+    DWORD size = sizeof data;
+    return read_value(name, &type, data, &size);
+}
+
+static HKEY create_project_key(void)
+{
+    HKEY key = NULL;
+    RegCreateKeyExA(HKEY_LOCAL_MACHINE, project_key_path, 0, NULL, 0, KEY_ALL_ACCESS, NULL, &key, NULL);
+    return key;
+}
+
+void write_project_dword(const char *name, DWORD value)
+{
+    HKEY key = create_project_key();
+    RegSetValueExA(key, name, 0, REG_DWORD, (const BYTE *) &value, 4);
+    RegCloseKey(key);
+}
+
+void write_project_string(const char *name, const char *value)
+{
+    HKEY key = create_project_key();
+    RegSetValueExA(key, name, 0, REG_SZ, (const BYTE *) value, (DWORD) strlen(value) + 1);
+    RegCloseKey(key);
+}
+
+std::string test_program_folder(void)
+{
+    char path[MAX_PATH];
+    GetModuleFileNameA(NULL, path, MAX_PATH);
+    char *slash = strrchr(path, '\\');
+    if (slash)
+        *slash = '\0';
+    return path;
+}
+
+std::string read_file_bytes(const std::string &path)
+{
+    std::string bytes;
+    FILE *file = fopen(path.c_str(), "rb");
+    if (!file)
+        return bytes;
+    char buffer[4096];
+    size_t count;
+    while ((count = fread(buffer, 1, sizeof buffer, file)) > 0)
+        bytes.append(buffer, count);
+    fclose(file);
+    return bytes;
+}
+
+bool file_exists(const std::string &path)
+{
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+launcher_process start_gamecfg(void)
+{
+    launcher_process process;
+    memset(&process, 0, sizeof process);
+    std::string folder = test_program_folder();
+    std::string command = "\"" + folder + "\\gamecfg.exe\"";
+    STARTUPINFOA startup;
+    memset(&startup, 0, sizeof startup);
+    startup.cb = sizeof startup;
+    std::vector<char> command_line(command.begin(), command.end());
+    command_line.push_back('\0');
+    process.started = CreateProcessA(NULL, command_line.data(), NULL, NULL, FALSE, 0, NULL,
+                                     folder.c_str(), &startup, &process.info) != 0;
+    if (process.started)
+        WaitForInputIdle(process.info.hProcess, 10000);
+    return process;
+}
+
+struct window_search
+{
+    DWORD process_id;
+    const char *class_name;
+    const char *title;
+    std::vector<HWND> found;
+};
+
+static BOOL CALLBACK find_process_window(HWND window, LPARAM lparam)
+{
+    window_search *search = (window_search *) lparam;
+    DWORD process_id = 0;
+    GetWindowThreadProcessId(window, &process_id);
+    if (process_id != search->process_id || !IsWindowVisible(window))
+        return TRUE;
+    char class_name[64];
+    GetClassNameA(window, class_name, sizeof class_name);
+    if (search->class_name && strcmp(class_name, search->class_name) != 0)
+        return TRUE;
+    if (search->title && window_text(window) != search->title)
+        return TRUE;
+    search->found.push_back(window);
+    return TRUE;
+}
+
+HWND wait_for_main_window(const launcher_process &process, int milliseconds)
+{
+    DWORD start = GetTickCount();
+    for (;;)
+    {
+        window_search search = { process.info.dwProcessId, "Main Window", NULL, {} };
+        EnumWindows(find_process_window, (LPARAM) &search);
+        if (!search.found.empty())
+            return search.found[0];
+        if ((int) (GetTickCount() - start) > milliseconds)
+            return NULL;
+        if (WaitForSingleObject(process.info.hProcess, 20) == WAIT_OBJECT_0)
+            return NULL;
+    }
+}
+
+std::vector<foreign_box> find_process_boxes(const launcher_process &process)
+{
+    window_search search = { process.info.dwProcessId, "#32770", NULL, {} };
+    EnumWindows(find_process_window, (LPARAM) &search);
+    std::vector<foreign_box> result;
+    for (HWND window : search.found)
+        result.push_back({ window, dialog_text(window), window_text(window) });
+    return result;
+}
+
+bool wait_for_process_box(const launcher_process &process, int milliseconds, foreign_box *box)
+{
+    DWORD start = GetTickCount();
+    for (;;)
+    {
+        std::vector<foreign_box> found = find_process_boxes(process);
+        if (!found.empty())
+        {
+            *box = found[0];
+            return true;
+        }
+        if ((int) (GetTickCount() - start) > milliseconds)
+            return false;
+        if (WaitForSingleObject(process.info.hProcess, 20) == WAIT_OBJECT_0)
+            return false;
+    }
+}
+
+int wait_for_exit(launcher_process &process, int milliseconds)
+{
+    if (!process.started)
+        return -1;
+    if (WaitForSingleObject(process.info.hProcess, milliseconds) != WAIT_OBJECT_0)
+    {
+        kill_process(process);
+        return -1;
+    }
+    DWORD code = 0;
+    GetExitCodeProcess(process.info.hProcess, &code);
+    CloseHandle(process.info.hProcess);
+    CloseHandle(process.info.hThread);
+    process.started = false;
+    return (int) code;
+}
+
+void kill_process(launcher_process &process)
+{
+    if (!process.started)
+        return;
+    TerminateProcess(process.info.hProcess, 99);
+    WaitForSingleObject(process.info.hProcess, 5000);
+    CloseHandle(process.info.hProcess);
+    CloseHandle(process.info.hThread);
+    process.started = false;
+}

@@ -1,0 +1,75 @@
+// Helpers for the Windows-side tests: message boxes read by their text,
+// message pumping, registry access and running the launcher.
+#pragma once
+
+#include <windows.h>
+#include <string>
+#include <vector>
+
+struct recorded_box
+{
+    std::string text;
+    std::string title;
+    HWND owner;
+};
+
+// Installs a CBT hook on this thread: every message box that the thread
+// shows is recorded, printed to stderr as "BOX: <text>" (so that a death
+// test can match it) and closed with its default button.
+void start_box_recorder(void);
+void stop_box_recorder(void);
+std::vector<recorded_box> recorded_boxes(void);
+void clear_recorded_boxes(void);
+
+// Dispatches this thread's messages for the given time.
+void pump_messages(int milliseconds);
+// Pumps until condition() holds or the time runs out; gives condition().
+template <typename F> bool pump_until(F condition, int milliseconds)
+{
+    DWORD start = GetTickCount();
+    while (!condition())
+    {
+        if ((int) (GetTickCount() - start) > milliseconds)
+            return false;
+        pump_messages(10);
+    }
+    return true;
+}
+
+// The project key HKLM\Software\Vornhale\Ostrelle.
+void delete_project_key(void);
+bool read_project_dword(const char *name, DWORD *value);
+bool read_project_string(const char *name, std::string *value);
+bool project_value_exists(const char *name);
+void write_project_dword(const char *name, DWORD value);
+void write_project_string(const char *name, const char *value);
+
+// The folder of the running test program (the test game tree's config).
+std::string test_program_folder(void);
+std::string read_file_bytes(const std::string &path);
+bool file_exists(const std::string &path);
+
+// A message box of another process: text of its static controls and title.
+struct foreign_box
+{
+    HWND window;
+    std::string text;
+    std::string title;
+};
+
+// Runs gamecfg.exe from the test game tree as a player would, with
+// config/ as its working folder.
+struct launcher_process
+{
+    PROCESS_INFORMATION info;
+    bool started;
+};
+launcher_process start_gamecfg(void);
+// The launcher's "Game Configuration" window, once it has one.
+HWND wait_for_main_window(const launcher_process &process, int milliseconds);
+// Message boxes that the process shows now (top-level dialog windows).
+std::vector<foreign_box> find_process_boxes(const launcher_process &process);
+bool wait_for_process_box(const launcher_process &process, int milliseconds, foreign_box *box);
+// Waits for the end; gives the exit code, or -1 after killing it on time-out.
+int wait_for_exit(launcher_process &process, int milliseconds);
+void kill_process(launcher_process &process);
