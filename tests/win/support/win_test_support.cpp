@@ -313,3 +313,49 @@ void kill_process(launcher_process &process)
     CloseHandle(process.info.hThread);
     process.started = false;
 }
+
+void save_screenshot(const char *name)
+{
+    char folder[MAX_PATH];
+    DWORD length = GetEnvironmentVariableA("GAMECFG_SCREENSHOT_DIR", folder, sizeof folder);
+    if (length == 0 || length >= sizeof folder)
+        return;
+    pump_messages(300);
+    HDC screen = GetDC(NULL);
+    int width = GetDeviceCaps(screen, HORZRES);
+    int height = GetDeviceCaps(screen, VERTRES);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info;
+    memset(&info, 0, sizeof info);
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biCompression = BI_RGB;
+    void *bits = NULL;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, NULL, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
+    GdiFlush();
+    DWORD row = ((DWORD) width * 3 + 3) & ~3u;
+    DWORD image_size = row * (DWORD) height;
+    BITMAPFILEHEADER header;
+    memset(&header, 0, sizeof header);
+    header.bfType = 0x4D42;
+    header.bfOffBits = sizeof header + sizeof info.bmiHeader;
+    header.bfSize = header.bfOffBits + image_size;
+    std::string path = std::string(folder) + "\\" + name + ".bmp";
+    FILE *file = fopen(path.c_str(), "wb");
+    if (file)
+    {
+        fwrite(&header, sizeof header, 1, file);
+        fwrite(&info.bmiHeader, sizeof info.bmiHeader, 1, file);
+        fwrite(bits, 1, image_size, file);
+        fclose(file);
+    }
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(NULL, screen);
+}

@@ -73,3 +73,8 @@ bool wait_for_process_box(const launcher_process &process, int milliseconds, for
 // Waits for the end; gives the exit code, or -1 after killing it on time-out.
 int wait_for_exit(launcher_process &process, int milliseconds);
 void kill_process(launcher_process &process);
+
+// Saves the whole screen as <name>.bmp in the folder that the environment
+// variable GAMECFG_SCREENSHOT_DIR names (a Windows path); does nothing when
+// it is not set. scripts/screenshots turns them into PNG files.
+void save_screenshot(const char *name);
