@@ -1,2 +1,777 @@
-// Window-less controller data (lands with the data layer).
+// The action lists, the player mapping store and "ctrllers.dat".
 #include "ctrl_db.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "MISC.h"
+#include "ctrl_names.h"
+
+#define LINE_BUFFER_SIZE 256
+#define NAME_SIZE 128
+
+#define KEYBOARD_ACTION(index, name, second_player, id) \
+    { index, name, second_player, id, 0, "", 0, 0 }
+#define JOYSTICK_ACTION(index, name, second_player, id, types) \
+    { index, name, second_player, id, types, "", 0, 0 }
+
+const action_mapping keyboard_actions[NUM_KEYBOARD_ACTIONS] =
+{
+    KEYBOARD_ACTION(0, "Accelerate", 1, 163),
+    KEYBOARD_ACTION(1, "Brake", 1, 164),
+    KEYBOARD_ACTION(2, "Change View", 1, 165),
+    KEYBOARD_ACTION(3, "Handbrake", 1, 166),
+    KEYBOARD_ACTION(4, "Look Behind", 1, 167),
+    KEYBOARD_ACTION(5, "Steer Left", 1, 168),
+    KEYBOARD_ACTION(6, "Steer Right", 1, 169),
+    KEYBOARD_ACTION(7, "Switch Car Forwards", 0, 170),
+    KEYBOARD_ACTION(8, "Switch Car Backwards", 0, 171),
+    KEYBOARD_ACTION(9, "Select Vehicle 1 / Team Block", 0, 172),
+    KEYBOARD_ACTION(10, "Select Vehicle 2 / Team Draft", 0, 173),
+    KEYBOARD_ACTION(11, "Cancel Team Order", 0, 174),
+    KEYBOARD_ACTION(12, "Pause Menu", 1, 175),
+};
+
+const action_mapping joystick_actions[NUM_JOYSTICK_ACTIONS] =
+{
+    JOYSTICK_ACTION(0, "User Interface - Up", 1, 176, 7),
+    JOYSTICK_ACTION(1, "User Interface - Down", 1, 177, 7),
+    JOYSTICK_ACTION(2, "User Interface - Left", 1, 178, 7),
+    JOYSTICK_ACTION(3, "User Interface - Right", 1, 179, 7),
+    JOYSTICK_ACTION(4, "User Interface - Select", 1, 180, 7),
+    JOYSTICK_ACTION(5, "User Interface - Back", 1, 181, 7),
+    JOYSTICK_ACTION(6, "Accelerate", 1, 163, 7),
+    JOYSTICK_ACTION(7, "Brake", 1, 164, 7),
+    JOYSTICK_ACTION(8, "Steer Left", 1, 168, 7),
+    JOYSTICK_ACTION(9, "Steer Right", 1, 169, 7),
+    JOYSTICK_ACTION(10, "Change View", 1, 165, 6),
+    JOYSTICK_ACTION(11, "Handbrake", 1, 166, 6),
+    JOYSTICK_ACTION(12, "Look Behind", 1, 167, 6),
+    JOYSTICK_ACTION(13, "Switch Car Forwards", 0, 170, 7),
+    JOYSTICK_ACTION(14, "Switch Car Backwards", 0, 171, 7),
+    JOYSTICK_ACTION(15, "Select Vehicle 1 / Team Block", 0, 172, 6),
+    JOYSTICK_ACTION(16, "Select Vehicle 2 / Team Draft", 0, 173, 6),
+    JOYSTICK_ACTION(17, "Cancel Team Order", 0, 174, 6),
+    JOYSTICK_ACTION(18, "Pause Menu", 1, 175, 6),
+};
+
+// Names of the actions in the default database, by action index.
+static const char *const keyboard_action_tags[NUM_KEYBOARD_ACTIONS] =
+{
+    "ACCELERATE", "BRAKE", "CHANGE_VIEW", "HANDBRAKE", "LOOK_BEHIND", "STEER_LEFT", "STEER_RIGHT",
+    "SWITCH_FORWARDS", "SWITCH_BACKWARDS", "SELECT_VEHICLE_1_AND_TEAM_BLOCK",
+    "SELECT_VEHICLE_2_AND_TEAM_DRAFT", "CANCEL_TEAM_ORDER", "PAUSE_MENU",
+};
+
+static const char *const joystick_action_tags[NUM_JOYSTICK_ACTIONS] =
+{
+    "UI_UP", "UI_DOWN", "UI_LEFT", "UI_RIGHT", "UI_SELECT", "UI_BACK",
+    "ACCELERATE", "BRAKE", "STEER_LEFT", "STEER_RIGHT", "CHANGE_VIEW", "HANDBRAKE", "LOOK_BEHIND",
+    "SWITCH_FORWARDS", "SWITCH_BACKWARDS", "SELECT_VEHICLE_1_AND_TEAM_BLOCK",
+    "SELECT_VEHICLE_2_AND_TEAM_DRAFT", "CANCEL_TEAM_ORDER", "PAUSE_MENU",
+};
+
+// Control tags of the axis and hat codes, by mapping_code.
+static const char *const control_tags[BUTTON] =
+{
+    "AXIS_X", "AXIS_Y", "AXIS_Z", "AXIS_RX", "AXIS_RY", "AXIS_RZ", "SLIDER_1", "SLIDER_2",
+    "POV_LEFT", "POV_RIGHT", "POV_UP", "POV_DOWN",
+};
+
+struct player_record
+{
+    action_mapping *keyboard_map;
+    joystick_action_map *first_joystick;
+    joystick_action_map *last_joystick;
+    uint32_t num_joysticks;
+};
+
+joystick_device attached_joysticks[MAX_JOYSTICKS];
+int attached_joystick_count = 0;
+joystick_device *players_joystick[MAX_PLAYERS] = { NULL, NULL };
+int controller_database_initialised = 0;
+
+static player_record players[MAX_PLAYERS];
+// Keyboard maps never move once made, so they live here rather than on
+// the heap.
+static action_mapping keyboard_map_storage[MAX_PLAYERS][NUM_KEYBOARD_ACTIONS];
+
+static const char *const KEYBOARD_PLAYER_GUID_TEXT = "\"0000000000,00000,0000,000,0,00,00,00,00,0,0\":-1";
+
+static void copy_text(char *destination, size_t destination_size, const char *source)
+{
+    snprintf(destination, destination_size, "%s", source ? source : "");
+}
+
+static void unbind_action(action_mapping *action)
+{
+    action->control_name[0] = '\0';
+    action->mapping_code = MAPPING_CODE_UNMAPPED;
+    action->button_index = -1;
+}
+
+static void check_player_index(int player_index)
+{
+    ASSERT ((player_index >= 0) && (player_index <= 1));
+}
+
+static int guid_is_zero(const GUID *guid)
+{
+    static const GUID zero_guid = {};
+    return guids_equal(guid, &zero_guid);
+}
+
+// ---- Action lists
+
+const char *get_keyboard_action_name(unsigned int action_index)
+{
+    ASSERT (action_index < NUM_KEYBOARD_ACTIONS);
+    return keyboard_actions[action_index].action_name;
+}
+
+const char *get_joystick_action_name(unsigned int action_index)
+{
+    ASSERT (action_index < NUM_JOYSTICK_ACTIONS);
+    return joystick_actions[action_index].action_name;
+}
+
+void get_keyboard_action_text(unsigned int action_index, char *buffer)
+{
+    ASSERT (action_index < NUM_KEYBOARD_ACTIONS);
+    load_language_string(keyboard_actions[action_index].string_id, buffer, NAME_SIZE);
+}
+
+void get_joystick_action_text(unsigned int action_index, char *buffer)
+{
+    ASSERT (action_index < NUM_JOYSTICK_ACTIONS);
+    load_language_string(joystick_actions[action_index].string_id, buffer, NAME_SIZE);
+}
+
+int get_keyboard_second_player_flag(unsigned int action_index)
+{
+    ASSERT (action_index < NUM_KEYBOARD_ACTIONS);
+    return keyboard_actions[action_index].second_player_allowed;
+}
+
+int get_joystick_second_player_flag(unsigned int action_index)
+{
+    ASSERT (action_index < NUM_JOYSTICK_ACTIONS);
+    return joystick_actions[action_index].second_player_allowed;
+}
+
+int keyboard_action_from_tag(const char *tag)
+{
+    for (int i = 0; i < NUM_KEYBOARD_ACTIONS; i++)
+        if (strcmp(keyboard_action_tags[i], tag) == 0)
+            return i;
+    warning_box("Unknown tag in controller database file (%s)", tag);
+    return -1;
+}
+
+int joystick_action_from_tag(const char *tag)
+{
+    for (int i = 0; i < NUM_JOYSTICK_ACTIONS; i++)
+        if (strcmp(joystick_action_tags[i], tag) == 0)
+            return i;
+    warning_box("Unknown tag in controller database file (%s)", tag);
+    return -1;
+}
+
+// The button number must follow "BUTTON" at once; a bare "BUTTON" or one
+// followed by other text names no button. Numbers beyond int are clamped,
+// so both builds read the same value.
+static int read_button_number(const char *text, int *number)
+{
+    const char *digits = text;
+    if (*digits == '-' || *digits == '+')
+        digits++;
+    if (*digits < '0' || *digits > '9')
+        return 0;
+    char *end;
+    long long value = strtoll(text, &end, 10);
+    if (value > 2147483647LL)
+        value = 2147483647LL;
+    if (value < -2147483647LL - 1)
+        value = -2147483647LL - 1;
+    *number = (int) value;
+    return 1;
+}
+
+int control_from_tag(char *tag, int *button_index)
+{
+    *button_index = -1;
+    size_t length = strlen(tag);
+    if (length > 0 && tag[length - 1] == '-')
+    {
+        *button_index = 0;
+        tag[length - 1] = '\0';
+    }
+    else if (length > 0 && tag[length - 1] == '+')
+    {
+        *button_index = 1;
+        tag[length - 1] = '\0';
+    }
+    for (int code = 0; code < BUTTON; code++)
+        if (strcmp(tag, control_tags[code]) == 0)
+            return code;
+    if (strncmp(tag, "BUTTON", 6) == 0 && read_button_number(tag + 6, button_index))
+        return BUTTON;
+    warning_box("Unknown mapping tag in controller database file (%s)", tag);
+    return -1;
+}
+
+// ---- Attached controllers
+
+void clear_attached_joysticks(void)
+{
+    memset(attached_joysticks, 0, sizeof attached_joysticks);
+    attached_joystick_count = 0;
+    players_joystick[0] = NULL;
+    players_joystick[1] = NULL;
+}
+
+joystick_device *add_attached_joystick(const char *product_name, const GUID *instance_guid,
+                                       const GUID *product_guid)
+{
+    if (attached_joystick_count >= MAX_JOYSTICKS)
+        return NULL;
+    joystick_device *device = &attached_joysticks[attached_joystick_count];
+    memset(device, 0, sizeof *device);
+    device->device_index = attached_joystick_count;
+    copy_text(device->product_name, sizeof device->product_name, product_name);
+    if (instance_guid)
+        device->instance_guid = *instance_guid;
+    if (product_guid)
+        device->product_guid = *product_guid;
+    device->controller_type = CONTROLLER_TYPE_JOYPAD;
+    attached_joystick_count++;
+    return device;
+}
+
+static joystick_device *find_attached_joystick(const GUID *instance_guid)
+{
+    for (int i = 0; i < attached_joystick_count; i++)
+        if (guids_equal(&attached_joysticks[i].instance_guid, instance_guid))
+            return &attached_joysticks[i];
+    return NULL;
+}
+
+// ---- Store
+
+static void free_joystick_maps(int player_index)
+{
+    joystick_action_map *map = players[player_index].first_joystick;
+    while (map)
+    {
+        joystick_action_map *next = map->next;
+        free(map);
+        map = next;
+    }
+    players[player_index].first_joystick = NULL;
+    players[player_index].last_joystick = NULL;
+    players[player_index].num_joysticks = 0;
+}
+
+static void check_action_table(const action_mapping *table, int count)
+{
+    for (int i = 0; i < count; i++)
+        if (table[i].action_enum != i)
+            fatal_error("Action name array and action enum has become unsynchronised (%s)", table[i].action_name);
+}
+
+void init_controller_database(void)
+{
+    for (int player_index = 0; player_index < MAX_PLAYERS; player_index++)
+    {
+        free_joystick_maps(player_index);
+        players[player_index].keyboard_map = NULL;
+    }
+    check_action_table(keyboard_actions, NUM_KEYBOARD_ACTIONS);
+    check_action_table(joystick_actions, NUM_JOYSTICK_ACTIONS);
+    controller_database_initialised = 1;
+}
+
+action_mapping *get_keyboard_action_map(int player_index, int *existed)
+{
+    ASSERT (controller_database_initialised);
+    check_player_index(player_index);
+    player_record *player = &players[player_index];
+    if (player->keyboard_map)
+    {
+        if (existed)
+            *existed = 1;
+        return player->keyboard_map;
+    }
+    if (existed)
+        *existed = 0;
+    action_mapping *map = keyboard_map_storage[player_index];
+    for (int i = 0; i < NUM_KEYBOARD_ACTIONS; i++)
+    {
+        map[i] = keyboard_actions[i];
+        unbind_action(&map[i]);
+    }
+    player->keyboard_map = map;
+    return map;
+}
+
+joystick_action_map *add_joystick_action_map(int player_index)
+{
+    ASSERT (controller_database_initialised);
+    check_player_index(player_index);
+    joystick_action_map *map = (joystick_action_map *) calloc(1, sizeof (joystick_action_map));
+    ASSERT (map);
+    map->controller_type = CONTROLLER_TYPE_JOYPAD;
+    for (int i = 0; i < NUM_JOYSTICK_ACTIONS; i++)
+    {
+        map->actions[i] = joystick_actions[i];
+        unbind_action(&map->actions[i]);
+    }
+    player_record *player = &players[player_index];
+    map->prev = player->last_joystick;
+    if (player->last_joystick)
+        player->last_joystick->next = map;
+    else
+        player->first_joystick = map;
+    player->last_joystick = map;
+    player->num_joysticks++;
+    return map;
+}
+
+void remove_joystick_action_maps(int player_index)
+{
+    ASSERT (controller_database_initialised);
+    check_player_index(player_index);
+    free_joystick_maps(player_index);
+}
+
+action_mapping *get_joystick_action_map(const GUID *instance_guid, const GUID *product_guid,
+                                        const char *device_name, int controller_type,
+                                        int player_index, int *existed, int fail_if_missing)
+{
+    ASSERT (controller_database_initialised);
+    check_player_index(player_index);
+    ASSERT (instance_guid);
+    for (joystick_action_map *map = players[player_index].first_joystick; map; map = map->next)
+        if (guids_equal(&map->instance_guid, instance_guid))
+        {
+            if (existed)
+                *existed = 1;
+            return map->actions;
+        }
+    if (fail_if_missing)
+        fatal_error("Joystick not found in joystick list");
+    if (existed)
+        *existed = 0;
+    joystick_action_map *map = add_joystick_action_map(player_index);
+    map->instance_guid = *instance_guid;
+    if (product_guid)
+        map->product_guid = *product_guid;
+    map->controller_type = controller_type;
+    copy_text(map->device_name, sizeof map->device_name, device_name);
+    return map->actions;
+}
+
+void set_controller_type(const GUID *instance_guid, int controller_type)
+{
+    ASSERT (controller_database_initialised);
+    ASSERT (instance_guid);
+    for (int player_index = 0; player_index < MAX_PLAYERS; player_index++)
+        for (joystick_action_map *map = players[player_index].first_joystick; map; map = map->next)
+            if (guids_equal(&map->instance_guid, instance_guid))
+                map->controller_type = controller_type;
+}
+
+joystick_action_map *first_joystick_action_map(int player_index)
+{
+    ASSERT (controller_database_initialised);
+    check_player_index(player_index);
+    return players[player_index].first_joystick;
+}
+
+unsigned int get_num_joysticks(int player_index)
+{
+    ASSERT (controller_database_initialised);
+    check_player_index(player_index);
+    return players[player_index].num_joysticks;
+}
+
+// ---- Text files
+
+int load_text_file(const char *path, text_file_data *text)
+{
+    text->data = NULL;
+    text->size = 0;
+    text->position = 0;
+    FILE *file = open_file(path, "rb");
+    if (!file)
+        return 0;
+    size_t capacity = 0;
+    int ok = 1;
+    for (;;)
+    {
+        if (text->size == capacity)
+        {
+            capacity = capacity ? capacity * 2 : 16384;
+            char *grown = (char *) realloc(text->data, capacity);
+            ASSERT (grown);
+            text->data = grown;
+        }
+        size_t count = fread(text->data + text->size, 1, capacity - text->size, file);
+        text->size += count;
+        if (count == 0)
+        {
+            ok = !ferror(file);
+            break;
+        }
+    }
+    fclose(file);
+    if (!ok)
+    {
+        free_text_file(text);
+        return 0;
+    }
+    // The game opens its files in text mode, where CR LF reads as LF and a
+    // lone CR stays.
+    size_t kept = 0;
+    for (size_t i = 0; i < text->size; i++)
+        if (!(text->data[i] == '\r' && i + 1 < text->size && text->data[i + 1] == '\n'))
+            text->data[kept++] = text->data[i];
+    text->size = kept;
+    return 1;
+}
+
+void free_text_file(text_file_data *text)
+{
+    free(text->data);
+    text->data = NULL;
+    text->size = 0;
+    text->position = 0;
+}
+
+int read_text_line(text_file_data *text, char *buffer, int buffer_size)
+{
+    int length = 0;
+    while (length < buffer_size - 1 && text->position < text->size)
+    {
+        char c = text->data[text->position++];
+        buffer[length++] = c;
+        if (c == '\n')
+            break;
+    }
+    buffer[length] = '\0';
+    return length > 0;
+}
+
+// White space as a scanf format directive sees it.
+static int is_format_space(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+static void skip_white_space(text_file_data *text)
+{
+    while (text->position < text->size && is_format_space(text->data[text->position]))
+        text->position++;
+}
+
+// Reads a brace the way fscanf with "{\n" or "\t}\n\n" does: optional white
+// space before it (only where the format starts with white space), the
+// brace only if it is the next character, then all white space after it.
+static void skip_brace(text_file_data *text, int skip_leading_space, char brace)
+{
+    if (skip_leading_space)
+        skip_white_space(text);
+    if (text->position < text->size && text->data[text->position] == brace)
+    {
+        text->position++;
+        skip_white_space(text);
+    }
+}
+
+// ---- Data file
+
+void get_controller_data_file_path(char *buffer, size_t buffer_size)
+{
+    char path[CONTROLLER_PATH_SIZE];
+    get_app_data_folder(path, sizeof path);
+    size_t length = strlen(path);
+    snprintf(path + length, sizeof path - length, "\\Ostrelle");
+    make_directory(path);
+    length = strlen(path);
+    snprintf(path + length, sizeof path - length, "\\ctrllers.dat");
+    copy_text(buffer, buffer_size, path);
+}
+
+static void format_guid(char *buffer, size_t buffer_size, const GUID *guid)
+{
+    snprintf(buffer, buffer_size, "%lu,%hu,%hu,%d,%d,%d,%d,%d,%d,%d,%d",
+             (unsigned long) guid->Data1, (unsigned short) guid->Data2, (unsigned short) guid->Data3,
+             guid->Data4[0], guid->Data4[1], guid->Data4[2], guid->Data4[3],
+             guid->Data4[4], guid->Data4[5], guid->Data4[6], guid->Data4[7]);
+}
+
+// Neither reader can take back an empty name or one with a double quote.
+static void writable_device_name(char *buffer, size_t buffer_size, const char *device_name)
+{
+    copy_text(buffer, buffer_size, device_name[0] ? device_name : "Game Controller");
+    for (char *c = buffer; *c; c++)
+        if (*c == '"')
+            *c = '\'';
+}
+
+// The file is written in binary with CR LF line ends, so that every build
+// writes the bytes that the game's text-mode reader expects.
+static void write_player(FILE *file, int player_index)
+{
+    char guid_text[80];
+    if (players_joystick[player_index])
+    {
+        format_guid(guid_text, sizeof guid_text, &players_joystick[player_index]->instance_guid);
+        fprintf(file, "PLAYER %u:\"%s\":%d\r\n", (unsigned int) (player_index + 1), guid_text,
+                (int) players_joystick[player_index]->controller_type);
+    }
+    else
+        fprintf(file, "PLAYER %u:%s\r\n", (unsigned int) (player_index + 1), KEYBOARD_PLAYER_GUID_TEXT);
+
+    unsigned int num_joysticks = players[player_index].num_joysticks;
+    fprintf(file, "{\r\n\tJOYSTICK MAPPINGS:%u\r\n\t{\r\n", num_joysticks);
+    unsigned int joystick_count = 0;
+    for (joystick_action_map *map = players[player_index].first_joystick; map; map = map->next)
+    {
+        joystick_count++;
+        char name[256];
+        writable_device_name(name, sizeof name, map->device_name);
+        format_guid(guid_text, sizeof guid_text, &map->instance_guid);
+        fprintf(file, "\t\tGUID:\"%s\":", guid_text);
+        format_guid(guid_text, sizeof guid_text, &map->product_guid);
+        fprintf(file, "\"%s\":\"%s\":%d\r\n\t\t{\r\n", guid_text, name, (int) map->controller_type);
+        for (int a = 0; a < NUM_JOYSTICK_ACTIONS; a++)
+        {
+            const action_mapping *action = &map->actions[a];
+            // A code with no name (none is ever read from a file) is
+            // written unbound; the name lookup has warned.
+            const char *control = action->mapping_code == MAPPING_CODE_UNMAPPED ? NULL
+                : get_english_joystick_control_name(action->mapping_code, action->button_index);
+            if (control)
+                fprintf(file, "\t\t\t\"%s\"=\"%s\"=%d:%d\r\n", joystick_actions[a].action_name, control,
+                        (int) action->mapping_code, (int) action->button_index);
+            else
+                fprintf(file, "\t\t\t\"%s\"=\"%s\"=-1:-1\r\n", joystick_actions[a].action_name, "UNMAPPED");
+        }
+        fprintf(file, "\t\t}\r\n");
+    }
+    ASSERT (joystick_count == num_joysticks);
+
+    fprintf(file, "\t}\r\n\r\n\tKEYBOARD MAPPINGS:\r\n\t{\r\n");
+    const action_mapping *keyboard_map = get_keyboard_action_map(player_index, NULL);
+    for (int a = 0; a < NUM_KEYBOARD_ACTIONS; a++)
+    {
+        const action_mapping *action = &keyboard_map[a];
+        if (action->control_name[0])
+            fprintf(file, "\t\t\"%s\"=\"%s\"=%d:%d\r\n", keyboard_actions[a].action_name, action->control_name,
+                    (int) action->mapping_code, (int) action->button_index);
+        else
+            fprintf(file, "\t\t\"%s\"=\"%s\"=-1:-1\r\n", keyboard_actions[a].action_name, "UNMAPPED");
+    }
+    fprintf(file, "\t}\r\n}\r\n\r\n");
+}
+
+void write_controller_data_file(void)
+{
+    ASSERT (controller_database_initialised);
+    char path[CONTROLLER_PATH_SIZE];
+    get_controller_data_file_path(path, sizeof path);
+    // The new file is written beside the old one and takes its place only
+    // when complete, so a failed write never costs the player the old file.
+    char new_path[CONTROLLER_PATH_SIZE + 8];
+    snprintf(new_path, sizeof new_path, "%s.new", path);
+    FILE *file = open_file(new_path, "wb");
+    if (!file)
+    {
+        warning_box("Failed to write to \"%s\"", path);
+        return;
+    }
+    for (int player_index = 0; player_index < MAX_PLAYERS; player_index++)
+        write_player(file, player_index);
+    int ok = !ferror(file);
+    if (!flush_file_to_disk(file))
+        ok = 0;
+    if (fclose(file) != 0)
+        ok = 0;
+    if (!ok || !replace_file(new_path, path))
+        warning_box("Failed to write to \"%s\"", path);
+}
+
+void back_up_controller_data_file(void)
+{
+    char path[CONTROLLER_PATH_SIZE];
+    get_controller_data_file_path(path, sizeof path);
+    char backup_path[CONTROLLER_PATH_SIZE + 8];
+    snprintf(backup_path, sizeof backup_path, "%s.bak", path);
+    if (!copy_file(path, backup_path))
+        debug_print("Failed to keep \"%s\" as \"%s\"", path, backup_path);
+}
+
+// Takes one action line into action; 0 when its action text is not
+// expected_name. Fields are bounded by the record's 127 characters.
+static int read_action_line(const char *line, int is_joystick, const char *expected_name, action_mapping *action)
+{
+    char action_text[NAME_SIZE] = "";
+    char control_text[NAME_SIZE] = "";
+    int mapping_code = MAPPING_CODE_UNMAPPED;
+    int button_index = -1;
+    if (is_joystick)
+        sscanf(line, "\t\t\t\"%127[^\"]\"=\"%127[^\"]\"=%d:%d\n", action_text, control_text, &mapping_code,
+               &button_index);
+    else
+        sscanf(line, "\t\t\"%127[^\"]\"=\"%127[^\"]\"=%d:%d\n", action_text, control_text, &mapping_code,
+               &button_index);
+    if (strcmp(action_text, expected_name) != 0)
+        return 0;
+    if (strcmp(control_text, "UNMAPPED") == 0)
+        unbind_action(action);
+    else if (mapping_code < MAPPING_CODE_UNMAPPED || mapping_code > BUTTON)
+    {
+        // No control has this code, and no name could be written for it.
+        debug_print("Unknown mapping_code %d for \"%s\" in controller data file, left unmapped", mapping_code,
+                    expected_name);
+        unbind_action(action);
+    }
+    else
+    {
+        copy_text(action->control_name, sizeof action->control_name, control_text);
+        action->mapping_code = mapping_code;
+        action->button_index = button_index;
+    }
+    return 1;
+}
+
+// Reads one device block; 0 on a format fault (already reported).
+static int read_joystick_map(text_file_data *text, const char *path, int player_index)
+{
+    char line[LINE_BUFFER_SIZE];
+    read_text_line(text, line, sizeof line);
+    unsigned long instance_data1 = 0, product_data1 = 0;
+    unsigned short instance_data2 = 0, instance_data3 = 0, product_data2 = 0, product_data3 = 0;
+    int instance_data4[8] = {}, product_data4[8] = {};
+    char device_name[256] = "";
+    int controller_type = 0;
+    int count = sscanf(line,
+        "\t\tGUID:\"%lu,%hu,%hu,%d,%d,%d,%d,%d,%d,%d,%d\":\"%lu,%hu,%hu,%d,%d,%d,%d,%d,%d,%d,%d\":\"%255[^\"]\":%d",
+        &instance_data1, &instance_data2, &instance_data3,
+        &instance_data4[0], &instance_data4[1], &instance_data4[2], &instance_data4[3],
+        &instance_data4[4], &instance_data4[5], &instance_data4[6], &instance_data4[7],
+        &product_data1, &product_data2, &product_data3,
+        &product_data4[0], &product_data4[1], &product_data4[2], &product_data4[3],
+        &product_data4[4], &product_data4[5], &product_data4[6], &product_data4[7],
+        device_name, &controller_type);
+    if (count != 24)
+    {
+        warning_box("Error in controller data file: \"%s\"", path);
+        return 0;
+    }
+    // The map is added only for a whole device line, so a damaged line
+    // leaves no nameless device behind.
+    joystick_action_map *map = add_joystick_action_map(player_index);
+    map->instance_guid.Data1 = (uint32_t) instance_data1;
+    map->instance_guid.Data2 = instance_data2;
+    map->instance_guid.Data3 = instance_data3;
+    map->product_guid.Data1 = (uint32_t) product_data1;
+    map->product_guid.Data2 = product_data2;
+    map->product_guid.Data3 = product_data3;
+    for (int i = 0; i < 8; i++)
+    {
+        map->instance_guid.Data4[i] = (uint8_t) instance_data4[i];
+        map->product_guid.Data4[i] = (uint8_t) product_data4[i];
+    }
+    copy_text(map->device_name, sizeof map->device_name, device_name);
+    map->controller_type = controller_type;
+    read_text_line(text, line, sizeof line);
+    for (int a = 0; a < NUM_JOYSTICK_ACTIONS; a++)
+    {
+        read_text_line(text, line, sizeof line);
+        if (!read_action_line(line, 1, joystick_actions[a].action_name, &map->actions[a]))
+        {
+            warning_box("Error in controller data file: \"%s\" (action list isn't correct)", path);
+            return 0;
+        }
+    }
+    skip_brace(text, 1, '}');
+    for (int i = 0; i < attached_joystick_count; i++)
+        if (guids_equal(&attached_joysticks[i].instance_guid, &map->instance_guid))
+            attached_joysticks[i].controller_type = map->controller_type;
+    return 1;
+}
+
+static int read_player(text_file_data *text, const char *path, int player_index)
+{
+    char line[LINE_BUFFER_SIZE];
+    read_text_line(text, line, sizeof line);
+    unsigned int player_number = 0;
+    sscanf(line, "PLAYER %u:", &player_number);
+    unsigned long data1 = 0;
+    unsigned short data2 = 0, data3 = 0;
+    int data4[8] = {};
+    sscanf(line, "PLAYER %*u:\"%lu,%hu,%hu,%d,%d,%d,%d,%d,%d,%d,%d\":%*d", &data1, &data2, &data3,
+           &data4[0], &data4[1], &data4[2], &data4[3], &data4[4], &data4[5], &data4[6], &data4[7]);
+    GUID chosen = {};
+    chosen.Data1 = (uint32_t) data1;
+    chosen.Data2 = data2;
+    chosen.Data3 = data3;
+    for (int i = 0; i < 8; i++)
+        chosen.Data4[i] = (uint8_t) data4[i];
+    skip_brace(text, 0, '{');
+    // A missing player line reads as a wrong number.
+    if (player_number != (unsigned int) player_index + 1)
+    {
+        warning_box("Error in controller data file: \"%s\"", path);
+        return 0;
+    }
+
+    read_text_line(text, line, sizeof line);
+    unsigned int count = 0;
+    sscanf(line, "\tJOYSTICK MAPPINGS:%u\n", &count);
+    read_text_line(text, line, sizeof line);
+    for (unsigned int i = 0; i < count; i++)
+        if (!read_joystick_map(text, path, player_index))
+            return 0;
+    skip_brace(text, 1, '}');
+    read_text_line(text, line, sizeof line);
+    read_text_line(text, line, sizeof line);
+
+    action_mapping *keyboard_map = get_keyboard_action_map(player_index, NULL);
+    for (int a = 0; a < NUM_KEYBOARD_ACTIONS; a++)
+    {
+        read_text_line(text, line, sizeof line);
+        if (!read_action_line(line, 0, keyboard_actions[a].action_name, &keyboard_map[a]))
+        {
+            warning_box("Error in controller data file: \"%s\" (action list isn't correct)", path);
+            return 0;
+        }
+    }
+    read_text_line(text, line, sizeof line);
+    skip_brace(text, 0, '}');
+
+    players_joystick[player_index] = NULL;
+    if (!guid_is_zero(&chosen))
+        players_joystick[player_index] = find_attached_joystick(&chosen);
+    return 1;
+}
+
+int read_controller_data_file(void)
+{
+    ASSERT (controller_database_initialised);
+    char path[CONTROLLER_PATH_SIZE];
+    get_controller_data_file_path(path, sizeof path);
+    text_file_data text;
+    if (!load_text_file(path, &text))
+        return 1;
+    remove_joystick_action_maps(0);
+    remove_joystick_action_maps(1);
+    int complete = 1;
+    for (int player_index = 0; player_index < MAX_PLAYERS && complete; player_index++)
+        complete = read_player(&text, path, player_index);
+    free_text_file(&text);
+    return complete;
+}

@@ -1,2 +1,302 @@
-// Window-less controller data (lands with the data layer).
+// The default controller database "ctrllers.cdb".
+//
+// Start-up loads defaults for every new map, each load reading the whole
+// database. The file is therefore taken apart once into its blocks and
+// their mapping lines, and later loads walk that copy; it is rebuilt
+// whenever the file's text differs from the text it was made from. Every
+// warning and fatal error comes from the walk, so a load from the copy
+// behaves exactly as a load from the file.
 #include "ctrl_def.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "MISC.h"
+#include "ctrl_names.h"
+
+#define LINE_BUFFER_SIZE 256
+#define TAG_SIZE 256
+
+struct database_line
+{
+    int line_number;
+    // 0 for a mapping line after the block's END.
+    int inside_block;
+    size_t action_tag;
+    size_t control_tag;
+};
+
+struct database_block
+{
+    GUID guid;
+    int controller_type;
+    int first_line;
+    int line_count;
+};
+
+struct database_cache
+{
+    char path[CONTROLLER_PATH_SIZE];
+    text_file_data text;
+    database_block *blocks;
+    int block_count;
+    int block_capacity;
+    database_line *lines;
+    int line_count;
+    int line_capacity;
+    char *tags;
+    size_t tags_size;
+    size_t tags_capacity;
+};
+
+static database_cache cache;
+static int cache_valid = 0;
+
+struct fallback_binding
+{
+    int mapping_code;
+    int button_index;
+};
+
+// For a joystick model the database does not know: hat and first two
+// buttons for the menus, the main stick for driving.
+static const fallback_binding fallback_bindings[] =
+{
+    { POV_UP, -1 }, { POV_DOWN, -1 }, { POV_LEFT, -1 }, { POV_RIGHT, -1 },
+    { BUTTON, 0 }, { BUTTON, 1 },
+    { AXIS_Y, 1 }, { AXIS_Y, 0 }, { AXIS_X, 0 }, { AXIS_X, 1 },
+};
+
+void get_controller_database_path(char *buffer, size_t buffer_size)
+{
+    get_launcher_file_path("..\\data\\data\\ascii\\ctrllers\\ctrllers.cdb", buffer, buffer_size);
+}
+
+static void *grow(void *array, int *capacity, size_t element_size)
+{
+    *capacity = *capacity ? *capacity * 2 : 256;
+    void *grown = realloc(array, (size_t) *capacity * element_size);
+    ASSERT (grown);
+    return grown;
+}
+
+static size_t add_tag(const char *tag)
+{
+    size_t length = strlen(tag) + 1;
+    while (cache.tags_size + length > cache.tags_capacity)
+    {
+        cache.tags_capacity = cache.tags_capacity ? cache.tags_capacity * 2 : 65536;
+        char *grown = (char *) realloc(cache.tags, cache.tags_capacity);
+        ASSERT (grown);
+        cache.tags = grown;
+    }
+    size_t offset = cache.tags_size;
+    memcpy(cache.tags + offset, tag, length);
+    cache.tags_size += length;
+    return offset;
+}
+
+static void clear_cache(void)
+{
+    free_text_file(&cache.text);
+    free(cache.blocks);
+    free(cache.lines);
+    free(cache.tags);
+    memset(&cache, 0, sizeof cache);
+    cache_valid = 0;
+}
+
+static void read_block_start(const char *line, database_block *block)
+{
+    // Data1 is written signed; its bit pattern is the GUID's.
+    long data1 = 0;
+    int data2 = 0, data3 = 0, data4[8] = {}, controller_type = 0;
+    sscanf(line, "BEGIN:%ld-%d-%d-%d,%d,%d,%d,%d,%d,%d,%d:%d", &data1, &data2, &data3,
+           &data4[0], &data4[1], &data4[2], &data4[3], &data4[4], &data4[5], &data4[6], &data4[7],
+           &controller_type);
+    memset(block, 0, sizeof *block);
+    block->guid.Data1 = (uint32_t) data1;
+    block->guid.Data2 = (uint16_t) data2;
+    block->guid.Data3 = (uint16_t) data3;
+    for (int i = 0; i < 8; i++)
+        block->guid.Data4[i] = (uint8_t) data4[i];
+    block->controller_type = controller_type;
+}
+
+// Takes the text apart into blocks and their mapping lines. Lines before
+// the first block can never apply and are dropped.
+static void build_cache(void)
+{
+    char line[LINE_BUFFER_SIZE];
+    int line_number = 0;
+    int inside_block = 0;
+    cache.text.position = 0;
+    while (read_text_line(&cache.text, line, sizeof line))
+    {
+        line_number++;
+        char *cut = strchr(line, '\n');
+        if (cut)
+            *cut = '\0';
+        cut = strstr(line, "//");
+        if (cut)
+            *cut = '\0';
+        if (strncmp(line, "BEGIN:", 6) == 0)
+        {
+            if (cache.block_count == cache.block_capacity)
+                cache.blocks = (database_block *) grow(cache.blocks, &cache.block_capacity, sizeof (database_block));
+            database_block *block = &cache.blocks[cache.block_count++];
+            read_block_start(line, block);
+            block->first_line = cache.line_count;
+            inside_block = 1;
+        }
+        else if (strncmp(line, "END", 3) == 0)
+            inside_block = 0;
+        else if (line[0] == '\t' && strchr(line, ':') && cache.block_count > 0)
+        {
+            char action_tag[TAG_SIZE] = "";
+            char control_tag[TAG_SIZE] = "";
+            sscanf(line, "\t%255[^:]:%255s", action_tag, control_tag);
+            if (cache.line_count == cache.line_capacity)
+                cache.lines = (database_line *) grow(cache.lines, &cache.line_capacity, sizeof (database_line));
+            database_line *mapping = &cache.lines[cache.line_count++];
+            mapping->line_number = line_number;
+            mapping->inside_block = inside_block;
+            mapping->action_tag = add_tag(action_tag);
+            mapping->control_tag = add_tag(control_tag);
+            cache.blocks[cache.block_count - 1].line_count++;
+        }
+    }
+}
+
+static void load_database(void)
+{
+    char path[CONTROLLER_PATH_SIZE];
+    get_controller_database_path(path, sizeof path);
+    text_file_data text;
+    if (!load_text_file(path, &text))
+        fatal_error("Failed to open controller database file (%s)", path);
+    if (cache_valid && strcmp(cache.path, path) == 0 && text.size == cache.text.size
+        && (text.size == 0 || memcmp(text.data, cache.text.data, text.size) == 0))
+    {
+        free_text_file(&text);
+        return;
+    }
+    clear_cache();
+    snprintf(cache.path, sizeof cache.path, "%s", path);
+    cache.text = text;
+    build_cache();
+    cache_valid = 1;
+}
+
+static void unbind_action(action_mapping *action, const char *action_name)
+{
+    // button_index is left as it was.
+    action->control_name[0] = '\0';
+    action->mapping_code = MAPPING_CODE_UNMAPPED;
+    debug_print("Assigning \"UNMAPPED\" to \"%s\"", action_name);
+}
+
+// Applies one mapping line; 0 when its action tag is unknown, which ends
+// the load.
+static int apply_keyboard_line(action_mapping *map, const database_line *mapping)
+{
+    int action_index = keyboard_action_from_tag(cache.tags + mapping->action_tag);
+    if (action_index < 0)
+        return 0;
+    action_mapping *action = &map[action_index];
+    const char *control_tag = cache.tags + mapping->control_tag;
+    if (control_tag[0] == '*')
+    {
+        unbind_action(action, keyboard_actions[action_index].action_name);
+        return 1;
+    }
+    action->button_index = dik_code_from_tag(control_tag);
+    if (action->button_index == -1)
+    {
+        action->control_name[0] = '\0';
+        action->mapping_code = MAPPING_CODE_UNMAPPED;
+    }
+    else
+    {
+        action->mapping_code = BUTTON;
+        get_english_key_name(action->control_name, action->button_index);
+    }
+    return 1;
+}
+
+static int apply_joystick_line(action_mapping *map, const database_line *mapping)
+{
+    int action_index = joystick_action_from_tag(cache.tags + mapping->action_tag);
+    if (action_index < 0)
+        return 0;
+    action_mapping *action = &map[action_index];
+    const char *action_name = joystick_actions[action_index].action_name;
+    char control_tag[TAG_SIZE];
+    snprintf(control_tag, sizeof control_tag, "%s", cache.tags + mapping->control_tag);
+    if (control_tag[0] == '*')
+    {
+        unbind_action(action, action_name);
+        return 1;
+    }
+    int button_index;
+    action->mapping_code = control_from_tag(control_tag, &button_index);
+    if (action->mapping_code == -1)
+    {
+        action->control_name[0] = '\0';
+        action->button_index = -1;
+        debug_print("Unknown mapping tag found in controller database - \"%s\"", control_tag);
+        return 1;
+    }
+    action->button_index = button_index;
+    const char *control_name = get_english_joystick_control_name(action->mapping_code, button_index);
+    snprintf(action->control_name, sizeof action->control_name, "%s", control_name ? control_name : "");
+    debug_print("Assigning \"%s\" to \"%s\"", action->control_name, action_name);
+    return 1;
+}
+
+// The block's controller type is returned rather than set on the stored
+// maps: the block names a model, and the caller knows which unit of that
+// model the defaults are for.
+int load_default_mapping(action_mapping *action_mapping_ptr, const GUID *product_guid, int player_index)
+{
+    ASSERT (action_mapping_ptr);
+    load_database();
+    GUID keyboard_guid = {};
+    keyboard_guid.Data4[7] = (uint8_t) player_index;
+    int controller_type = -1;
+    int mapping_seen = 0;
+    for (int b = 0; b < cache.block_count; b++)
+    {
+        const database_block *block = &cache.blocks[b];
+        int is_keyboard_block = guids_equal(&block->guid, &keyboard_guid);
+        int matches = product_guid ? !is_keyboard_block && guids_equal(&block->guid, product_guid)
+                                   : is_keyboard_block;
+        if (!matches)
+            continue;
+        if (product_guid)
+            controller_type = block->controller_type;
+        for (int l = 0; l < block->line_count; l++)
+        {
+            const database_line *mapping = &cache.lines[block->first_line + l];
+            mapping_seen = 1;
+            if (!mapping->inside_block)
+                fatal_error("Error in database file, line %d: Not within controller block!", mapping->line_number);
+            int applied = product_guid ? apply_joystick_line(action_mapping_ptr, mapping)
+                                       : apply_keyboard_line(action_mapping_ptr, mapping);
+            if (!applied)
+                goto done;
+        }
+    }
+done:
+    if (product_guid && !mapping_seen)
+        for (int a = 0; a < NUM_ELEMENTS(fallback_bindings); a++)
+        {
+            action_mapping *action = &action_mapping_ptr[a];
+            action->mapping_code = fallback_bindings[a].mapping_code;
+            action->button_index = fallback_bindings[a].button_index;
+            const char *control_name = get_english_joystick_control_name(action->mapping_code, action->button_index);
+            snprintf(action->control_name, sizeof action->control_name, "%s", control_name ? control_name : "");
+        }
+    return controller_type;
+}
