@@ -1,17 +1,53 @@
-// Language selection (placeholder until the page lands).
+// Language choice, the string libraries and the Language Selection page.
 #include "LANGUAGE.h"
+
+#include <commctrl.h>
+#include <string.h>
+
 #include "main.h"
 #include "MISC.h"
 
+// Names in Windows-1252: "Français", "Español".
+language_struct languages[NUM_LANGUAGES] =
+{
+    { 0, 107, "English", "str_eng.dll", LANG_ENGLISH, 1 },
+    { 0, 105, "Deutsch", "str_ger.dll", LANG_GERMAN, 0 },
+    { 0, 104, "Fran\xE7" "ais", "str_fre.dll", LANG_FRENCH, 0 },
+    { 0, 106, "Italiano", "str_ita.dll", LANG_ITALIAN, 0 },
+    { 0, 103, "Espa\xF1" "ol", "str_spa.dll", LANG_SPANISH, 0 },
+};
+
+language_struct *current_language = NULL;
 HINSTANCE current_language_string_dll_instance = NULL;
+save_data_handle sdh_language = NULL;
+save_data_handle sdh_is_uk_english = NULL;
+
+enum
+{
+    LANGUAGE_LIST = 3,
+    LANGUAGE_FLAG = 4,
+};
 
 static bool language_class_registered = false;
-static window_control_struct window_controls[] = { WINDOW_CONTROL_PLACEHOLDERS };
+
+static window_control_struct window_controls[] =
+{
+    WINDOW_CONTROL_PLACEHOLDERS,
+    { 3, "LISTBOX", "", 5, 10, 170, 123, 0x50000141, 0x200, NULL },
+    { 4, "STATIC", "", 180, 10, 10, 10, 0x5000000E, 0x200, NULL },
+};
+
+// Text ids of the five tab labels, in tab order.
+static const int tab_label_ids[NUM_TAB_PAGES] = { 103, 111, 119, 150, 130 };
 
 static LRESULT CALLBACK language_page_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {
     switch (message)
     {
+    case WM_COMMAND:
+        if (HIWORD(wparam) == LBN_SELCHANGE)
+            select_language((int) SendMessageA(window_controls[LANGUAGE_LIST].hwnd, LB_GETCURSEL, 0, 0));
+        return 0;
     case WM_KEYDOWN:
         if (wparam == VK_ESCAPE)
             PostQuitMessage(0);
@@ -23,9 +59,104 @@ static LRESULT CALLBACK language_page_proc(HWND window, UINT message, WPARAM wpa
     return DefWindowProcA(window, message, wparam, lparam);
 }
 
-void init_language(void) {}
-void select_language(int) {}
-void refresh_main_window_texts(void) {}
+static language_struct *find_language(DWORD lang_id)
+{
+    for (int i = 0; i < NUM_LANGUAGES; i++)
+        if (languages[i].lang_id == lang_id)
+            return &languages[i];
+    return NULL;
+}
+
+// The row of the user's language; every kind of English is row 0, and a
+// language that has no row gets English.
+static language_struct *user_default_language(void)
+{
+    language_struct *row = find_language(PRIMARYLANGID(GetUserDefaultLangID()));
+    return row ? row : find_language(LANG_ENGLISH);
+}
+
+void init_language(void)
+{
+    for (int i = 0; i < NUM_LANGUAGES; i++)
+        languages[i].index = i;
+
+    DWORD value = 1;
+    sdh_is_uk_english = get_save_data(&value, "Is UK English", REG_DWORD, 4);
+    if (!sdh_is_uk_english)
+        sdh_is_uk_english = add_save_data("Is UK English", REG_DWORD, &value);
+
+    sdh_language = get_save_data(&value, "Language", REG_DWORD, 4);
+    language_struct *row = sdh_language ? find_language(value) : NULL;
+    if (!row)
+    {
+        row = user_default_language();
+        // A stored value that no row has is overwritten by select_language;
+        // the setting exists already and must not be added twice.
+        if (sdh_language)
+            debug_print("Unknown language %lu in the settings", (unsigned long) value);
+        else
+            sdh_language = add_save_data("Language", REG_DWORD, &row->lang_id);
+    }
+    current_language = row;
+    select_language(row->index);
+}
+
+void select_language(int language_index)
+{
+    ASSERT (sdh_language);
+    ASSERT (sdh_is_uk_english);
+    ASSERT ((language_index >= 0) && (language_index < NUM_LANGUAGES));
+    current_language = &languages[language_index];
+
+    // A flag that does not load leaves the old one on the page.
+    HBITMAP flag = LoadBitmapA(program_instance, MAKEINTRESOURCEA(current_language->flag_bitmap));
+    if (flag && current_tab_page)
+        SendMessageA(window_controls[LANGUAGE_FLAG].hwnd, STM_SETIMAGE, IMAGE_BITMAP, (LPARAM) flag);
+
+    if (current_language_string_dll_instance)
+        FreeLibrary(current_language_string_dll_instance);
+    current_language_string_dll_instance = NULL;
+    // By full path: only the library beside the launcher will do.
+    char path[MAX_PATH];
+    get_launcher_file_path(current_language->library, path, sizeof path);
+    current_language_string_dll_instance = LoadLibraryA(path);
+    if (!current_language_string_dll_instance)
+        fatal_error("Failed to load library: %s", current_language->library);
+
+    refresh_main_window_texts();
+
+    set_save_data(sdh_language, &current_language->lang_id);
+    set_save_data(sdh_is_uk_english, &current_language->is_uk_english);
+    save_settings();
+}
+
+void refresh_main_window_texts(void)
+{
+    ASSERT (current_language_string_dll_instance);
+    for (int i = 0; i < NUM_TAB_PAGES; i++)
+    {
+        char label[512];
+        load_language_string(tab_label_ids[i], label, sizeof label);
+        TCITEMA item;
+        memset(&item, 0, sizeof item);
+        item.mask = TCIF_TEXT;
+        item.pszText = label;
+        item.cchTextMax = sizeof label;
+        SendMessageA(main_tab_control, TCM_SETITEMA, i, (LPARAM) &item);
+    }
+    InvalidateRect(main_tab_control, NULL, TRUE);
+
+    char run_game[256];
+    load_language_string(107, run_game, sizeof run_game);
+    SetWindowTextA(run_game_button, run_game);
+
+    if (main_window)
+    {
+        char caption[512];
+        load_language_string(137, caption, sizeof caption);
+        SetWindowTextA(main_window, caption);
+    }
+}
 
 HWND create_language_page(HWND parent)
 {
@@ -34,7 +165,15 @@ HWND create_language_page(HWND parent)
                               "Failed to create language window (%ld)", window_controls);
 }
 
-void fill_language_page(void) {}
+void fill_language_page(void)
+{
+    HWND list = window_controls[LANGUAGE_LIST].hwnd;
+    SendMessageA(list, LB_RESETCONTENT, 0, 0);
+    for (int i = 0; i < NUM_LANGUAGES; i++)
+        SendMessageA(list, LB_ADDSTRING, 0, (LPARAM) languages[i].name);
+    SendMessageA(list, LB_SETCURSEL, current_language->index, 0);
+    select_language(current_language->index);
+}
 
 void load_language_string(int id, char *buffer, int buffer_size)
 {

@@ -2,13 +2,35 @@
 #pragma once
 
 #include <windows.h>
+#include <stdint.h>
+
+#include "REGISTRY.h"
 
 #define NUM_LANGUAGES 5
 
-extern HINSTANCE current_language_string_dll_instance;
+struct language_struct
+{
+    int32_t index;
+    DWORD flag_bitmap;
+    char name[64];      // the language's own name, Windows-1252
+    char library[64];   // string library, beside the launcher
+    DWORD lang_id;      // primary language id; the value of "Language"
+    DWORD is_uk_english;
+};
 
+extern language_struct languages[NUM_LANGUAGES];
+extern language_struct *current_language;
+extern HINSTANCE current_language_string_dll_instance;
+extern save_data_handle sdh_language;
+extern save_data_handle sdh_is_uk_english;
+
+// Tab page operations of the Language Selection page: init_language runs
+// once at start-up, when the tab is inserted.
 void init_language(void);
 HWND create_language_page(HWND parent);
 void fill_language_page(void);
+
+// Makes row language_index current: shows its flag on the open page, loads
+// its string library, relabels the main window and saves the settings.
 void select_language(int language_index);
 void refresh_main_window_texts(void);
