@@ -271,21 +271,24 @@ void start_launcher(HINSTANCE instance)
     speaker_bitmap = load_bitmap_data(NULL, 122, 123, 150, 120);
 }
 
+void dispatch_launcher_message(MSG *message)
+{
+    // The main window sees every key first: Escape and Ctrl+Page Up /
+    // Page Down work wherever the focus is.
+    if (message->message == WM_KEYDOWN)
+        SendMessageA(main_window, WM_KEYDOWN, message->wParam, message->lParam);
+    if (!IsDialogMessageA(main_window, message))
+    {
+        TranslateMessage(message);
+        DispatchMessageA(message);
+    }
+}
+
 int run_message_loop(void)
 {
     MSG message;
     while (GetMessageA(&message, NULL, 0, 0) > 0)
-    {
-        // The main window sees every key first: Escape and Ctrl+Page Up /
-        // Page Down work wherever the focus is.
-        if (message.message == WM_KEYDOWN)
-            SendMessageA(main_window, WM_KEYDOWN, message.wParam, message.lParam);
-        if (!IsDialogMessageA(main_window, &message))
-        {
-            TranslateMessage(&message);
-            DispatchMessageA(&message);
-        }
-    }
+        dispatch_launcher_message(&message);
     return 0;
 }
 

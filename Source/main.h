@@ -76,4 +76,7 @@ void close_tab_page(void);
 // point runs it, then the loop, then shutdown.
 void start_launcher(HINSTANCE instance);
 int run_message_loop(void);
+// One pass of the loop: key routing to the main window, dialog navigation,
+// then translate and dispatch.
+void dispatch_launcher_message(MSG *message);
 void shut_down_launcher(void);

@@ -39,23 +39,25 @@ static std::string dialog_text(HWND dialog)
     return text;
 }
 
+// Called after a window procedure has handled a message: once a dialog's
+// WM_INITDIALOG is done, the message box's texts are in place.
 static LRESULT CALLBACK box_hook_proc(int code, WPARAM wparam, LPARAM lparam)
 {
-    if (code == HCBT_ACTIVATE)
+    const CWPRETSTRUCT *call = (const CWPRETSTRUCT *) lparam;
+    if (code == HC_ACTION && call->message == WM_INITDIALOG)
     {
-        HWND window = (HWND) wparam;
         char class_name[64];
-        GetClassNameA(window, class_name, sizeof class_name);
+        GetClassNameA(call->hwnd, class_name, sizeof class_name);
         if (strcmp(class_name, "#32770") == 0)
         {
             recorded_box box;
-            box.text = dialog_text(window);
-            box.title = window_text(window);
-            box.owner = GetWindow(window, GW_OWNER);
+            box.text = dialog_text(call->hwnd);
+            box.title = window_text(call->hwnd);
+            box.owner = GetWindow(call->hwnd, GW_OWNER);
             boxes.push_back(box);
             fprintf(stderr, "BOX: %s\n", box.text.c_str());
             fflush(stderr);
-            PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            PostMessageA(call->hwnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
         }
     }
     return CallNextHookEx(box_hook, code, wparam, lparam);
@@ -64,7 +66,7 @@ static LRESULT CALLBACK box_hook_proc(int code, WPARAM wparam, LPARAM lparam)
 void start_box_recorder(void)
 {
     if (!box_hook)
-        box_hook = SetWindowsHookExA(WH_CBT, box_hook_proc, NULL, GetCurrentThreadId());
+        box_hook = SetWindowsHookExA(WH_CALLWNDPROCRET, box_hook_proc, NULL, GetCurrentThreadId());
 }
 
 void stop_box_recorder(void)

@@ -1,0 +1,93 @@
+// Boxes, assertions, fatal errors and debug output.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "MISC.h"
+#include "main.h"
+#include "win_test_support.h"
+
+namespace {
+
+std::vector<std::string> debug_output;
+
+// OutputDebugStringA raises this exception; a vectored handler sees each
+// call before any debugger would.
+LONG CALLBACK record_debug_output(EXCEPTION_POINTERS *pointers)
+{
+    EXCEPTION_RECORD *record = pointers->ExceptionRecord;
+    if (record->ExceptionCode == DBG_PRINTEXCEPTION_C && record->NumberParameters >= 2)
+    {
+        debug_output.push_back(std::string((const char *) record->ExceptionInformation[1],
+                                           record->ExceptionInformation[0] - 1));
+        return EXCEPTION_CONTINUE_EXECUTION;
+    }
+    return EXCEPTION_CONTINUE_SEARCH;
+}
+
+TEST(diagnostics, warning_box_shows_its_text_without_title_and_returns)
+{
+    start_box_recorder();
+    clear_recorded_boxes();
+    int result = warning_box("Failed to write to \"%s\"", "C:\\x");
+    EXPECT_EQ(IDOK, result);
+    ASSERT_EQ(1u, recorded_boxes().size());
+    EXPECT_EQ("Failed to write to \"C:\\x\"", recorded_boxes()[0].text);
+    EXPECT_EQ("", recorded_boxes()[0].title);
+    EXPECT_EQ(NULL, recorded_boxes()[0].owner);
+}
+
+TEST(diagnostics, long_message_is_cut_to_the_buffer)
+{
+    start_box_recorder();
+    clear_recorded_boxes();
+    std::string long_text(3000, 'x');
+    warning_box("%s", long_text.c_str());
+    ASSERT_EQ(1u, recorded_boxes().size());
+    EXPECT_EQ(std::string(MESSAGE_BUFFER_SIZE - 1, 'x'), recorded_boxes()[0].text);
+}
+
+TEST(diagnostics, debug_print_writes_two_lines_for_two_calls)
+{
+    PVOID handler = AddVectoredExceptionHandler(1, record_debug_output);
+    debug_output.clear();
+    debug_print("first %d", 1);
+    debug_print("second");
+    RemoveVectoredExceptionHandler(handler);
+    std::vector<std::string> expected = { "first 1", "\n", "second", "\n" };
+    EXPECT_EQ(expected, debug_output);
+}
+
+TEST(diagnostics_death, fatal_error_shows_its_box_and_ends_with_code_1)
+{
+    EXPECT_EXIT({ start_box_recorder(); fatal_error("Failed to create font"); },
+                ::testing::ExitedWithCode(FATAL_EXIT_CODE), "BOX: Failed to create font");
+}
+
+TEST(diagnostics_death, failed_assertion_names_expression_path_and_line)
+{
+    int adapter_index = 3;
+    EXPECT_EXIT({ start_box_recorder(); ASSERT ((adapter_index >= 0) && (adapter_index < 2)); },
+                ::testing::ExitedWithCode(FATAL_EXIT_CODE),
+                "BOX: ASSERT \\(adapter_index >= 0\\) && \\(adapter_index < 2\\) \\(.*diagnostics_test\\.cpp:\\d+\\)");
+}
+
+tab_page_struct broken_page = { 0, "Broken", (HWND) (INT_PTR) 0x1234, NULL, NULL, NULL, NULL };
+
+void fail_with_a_broken_page_open(void)
+{
+    start_box_recorder();
+    current_tab_page = &broken_page;
+    fatal_error("first");
+}
+
+// A fatal error inside the clean-up (here: a page whose window is already
+// gone) shows its box and ends at once, without a second clean-up.
+TEST(diagnostics_death, fatal_error_during_release_all_ends_at_once)
+{
+    EXPECT_EXIT(fail_with_a_broken_page_open(), ::testing::ExitedWithCode(FATAL_EXIT_CODE),
+                "BOX: first\\s+BOX: Failed to destroy window \\(\\d+\\)\\s*$");
+}
+
+}

@@ -1,0 +1,159 @@
+// The settings store against the real registry of the test prefix.
+#include <gtest/gtest.h>
+
+#include <string.h>
+#include <string>
+
+#include "MISC.h"
+#include "REGISTRY.h"
+#include "win_test_support.h"
+
+namespace {
+
+class registry : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        free_save_data();
+        delete_project_key();
+    }
+    void TearDown() override
+    {
+        free_save_data();
+        delete_project_key();
+    }
+};
+
+TEST_F(registry, first_run_without_keys_loads_nothing_and_save_creates_them)
+{
+    load_settings();
+    EXPECT_EQ(nullptr, first_save_data_item());
+    DWORD language = 7;
+    add_save_data("Language", REG_DWORD, &language);
+    add_save_data("Resolution", REG_SZ, "640 x 480 x 32");
+    save_settings();
+    DWORD stored = 0;
+    std::string text;
+    ASSERT_TRUE(read_project_dword("Language", &stored));
+    EXPECT_EQ(7u, stored);
+    ASSERT_TRUE(read_project_string("Resolution", &text));
+    EXPECT_EQ("640 x 480 x 32", text);
+}
+
+TEST_F(registry, stored_value_wins_over_the_default_after_a_restart)
+{
+    write_project_dword("Language", 7);
+    load_settings();
+    DWORD value = 9;
+    save_data_handle handle = get_save_data(&value, "Language", REG_DWORD, 4);
+    ASSERT_NE(nullptr, handle);
+    EXPECT_EQ(7u, value);
+    DWORD missing = 5;
+    EXPECT_EQ(nullptr, get_save_data(&missing, "language", REG_DWORD, 4));  // case matters
+    EXPECT_EQ(5u, missing);
+}
+
+TEST_F(registry, empty_string_is_stored_as_one_byte)
+{
+    load_settings();
+    add_save_data("Audio Adapter", REG_SZ, "");
+    save_settings();
+    HKEY key;
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Vornhale\\Ostrelle", 0, KEY_READ, &key));
+    DWORD type = 0, size = 0;
+    EXPECT_EQ(ERROR_SUCCESS, RegQueryValueExA(key, "Audio Adapter", NULL, &type, NULL, &size));
+    RegCloseKey(key);
+    EXPECT_EQ((DWORD) REG_SZ, type);
+    EXPECT_EQ(1u, size);
+}
+
+TEST_F(registry, foreign_values_are_kept_and_other_types_skipped)
+{
+    write_project_string("Installed By", "setup 1.2");
+    write_project_dword("Patch Level", 3);
+    HKEY key;
+    RegCreateKeyA(HKEY_LOCAL_MACHINE, "Software\\Vornhale\\Ostrelle", &key);
+    const BYTE blob[3] = { 1, 2, 3 };
+    RegSetValueExA(key, "Blob", 0, REG_BINARY, blob, sizeof blob);
+    RegCloseKey(key);
+
+    load_settings();
+    int count = 0;
+    for (save_data_item *item = first_save_data_item(); item; item = item->next)
+        count++;
+    EXPECT_EQ(2, count);
+    DWORD level = 0;
+    save_data_handle patch_level = get_save_data(&level, "Patch Level", REG_DWORD, 4);
+    EXPECT_EQ(3u, level);
+    DWORD four = 4;
+    set_save_data(patch_level, &four);
+    save_settings();
+    std::string text;
+    ASSERT_TRUE(read_project_string("Installed By", &text));
+    EXPECT_EQ("setup 1.2", text);
+    ASSERT_TRUE(read_project_dword("Patch Level", &level));
+    EXPECT_EQ(4u, level);
+    EXPECT_TRUE(project_value_exists("Blob"));  // nothing is ever deleted
+}
+
+TEST_F(registry, value_of_the_wrong_type_takes_the_callers_default_once)
+{
+    write_project_string("Envmapping", "complex");
+    load_settings();
+    DWORD value = 1;
+    save_data_handle handle = get_save_data(&value, "Envmapping", REG_DWORD, 4);
+    ASSERT_NE(nullptr, handle);
+    EXPECT_EQ(1u, value);
+    save_settings();
+    DWORD stored = 0;
+    ASSERT_TRUE(read_project_dword("Envmapping", &stored));
+    EXPECT_EQ(1u, stored);
+}
+
+TEST_F(registry, string_longer_than_the_field_is_cut)
+{
+    std::string long_text(700, 'a');
+    save_data_handle handle = add_save_data("Resolution", REG_SZ, long_text.c_str());
+    EXPECT_EQ(512u, handle->length);
+    char buffer[512];
+    ASSERT_EQ(handle, get_save_data(buffer, "Resolution", REG_SZ, sizeof buffer));
+    EXPECT_EQ(std::string(511, 'a'), buffer);
+}
+
+TEST_F(registry, name_of_63_characters_is_accepted)
+{
+    std::string name(63, 'n');
+    DWORD value = 1;
+    EXPECT_NE(nullptr, add_save_data(name.c_str(), REG_DWORD, &value));
+}
+
+using registry_death = registry;
+
+TEST_F(registry_death, name_of_64_characters_fails_the_assertion)
+{
+    std::string name(64, 'n');
+    DWORD value = 1;
+    EXPECT_EXIT({ start_box_recorder(); add_save_data(name.c_str(), REG_DWORD, &value); },
+                ::testing::ExitedWithCode(FATAL_EXIT_CODE),
+                "BOX: ASSERT strlen \\(name\\) < sizeof \\(save_data_item\\.name\\) \\(.*REGISTRY\\.cpp:\\d+\\)");
+}
+
+TEST_F(registry_death, adding_a_name_twice_fails_the_assertion)
+{
+    DWORD value = 1;
+    add_save_data("Language", REG_DWORD, &value);
+    EXPECT_EXIT({ start_box_recorder(); add_save_data("Language", REG_DWORD, &value); },
+                ::testing::ExitedWithCode(FATAL_EXIT_CODE),
+                "BOX: ASSERT strcmp \\(name, sd_ptr->name\\) \\(");
+}
+
+TEST_F(registry_death, value_name_too_long_for_the_store_stops_loading)
+{
+    write_project_dword(std::string(70, 'v').c_str(), 1);
+    EXPECT_EXIT({ start_box_recorder(); load_settings(); },
+                ::testing::ExitedWithCode(FATAL_EXIT_CODE),
+                "BOX: Failed to enumerate values from the registry - .+");
+}
+
+}

@@ -1,0 +1,238 @@
+// The main window, its pages and keys, with the launcher started in this
+// process exactly as its entry point starts it.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+#include <string>
+
+#include "MISC.h"
+#include "REGISTRY.h"
+#include "main.h"
+#include "win_test_support.h"
+
+namespace {
+
+// Runs the launcher's own loop body until the queue is empty for a while;
+// false once the loop would have ended (WM_QUIT).
+bool run_launcher_messages(int milliseconds)
+{
+    DWORD start = GetTickCount();
+    do
+    {
+        MSG message;
+        while (PeekMessageA(&message, NULL, 0, 0, PM_REMOVE))
+        {
+            if (message.message == WM_QUIT)
+                return false;
+            dispatch_launcher_message(&message);
+        }
+        MsgWaitForMultipleObjects(0, NULL, FALSE, 5, QS_ALLINPUT);
+    } while ((int) (GetTickCount() - start) < milliseconds);
+    return true;
+}
+
+void press_keys(std::initializer_list<WORD> keys)
+{
+    std::vector<INPUT> inputs;
+    for (WORD key : keys)
+    {
+        INPUT input = {};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = key;
+        inputs.push_back(input);
+    }
+    for (auto key = keys.end(); key != keys.begin();)
+    {
+        --key;
+        INPUT input = {};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = *key;
+        input.ki.dwFlags = KEYEVENTF_KEYUP;
+        inputs.push_back(input);
+    }
+    SendInput((UINT) inputs.size(), inputs.data(), sizeof (INPUT));
+}
+
+int open_page_index(void)
+{
+    return current_tab_page ? current_tab_page->index : -1;
+}
+
+class launcher : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        delete_project_key();
+        start_box_recorder();
+        start_launcher(GetModuleHandleA(NULL));
+        run_launcher_messages(300);
+    }
+
+    void SetUp() override
+    {
+        clear_recorded_boxes();
+        SetForegroundWindow(main_window);
+        if (open_page_index() != 0)
+        {
+            TabCtrl_SetCurFocus(main_tab_control, 0);
+            run_launcher_messages(50);
+        }
+    }
+};
+
+TEST_F(launcher, main_window_is_centred_with_its_tabs_and_buttons)
+{
+    RECT rect;
+    GetWindowRect(main_window, &rect);
+    int screen_width = GetSystemMetrics(SM_CXSCREEN), screen_height = GetSystemMetrics(SM_CYSCREEN);
+    EXPECT_EQ(screen_width / 2 - 230, rect.left);
+    EXPECT_EQ(screen_height / 2 - 107, rect.top);
+    EXPECT_EQ(460, rect.right - rect.left);
+    EXPECT_EQ(215, rect.bottom - rect.top);
+    if (screen_width == 1024 && screen_height == 768)
+    {
+        EXPECT_EQ(282, rect.left);
+        EXPECT_EQ(277, rect.top);
+        EXPECT_EQ(742, rect.right);
+        EXPECT_EQ(492, rect.bottom);
+    }
+    EXPECT_EQ(5, TabCtrl_GetItemCount(main_tab_control));
+    char caption[64];
+    GetWindowTextA(GetDlgItem(main_window, 4), caption, sizeof caption);
+    EXPECT_STREQ("OK", caption);
+    EXPECT_EQ(0x10C80000u, (DWORD) GetWindowLongA(main_window, GWL_STYLE) & 0xFFFF0000u);
+}
+
+TEST_F(launcher, page_opens_with_the_focus_on_its_first_placeholder)
+{
+    for (int page = 0; page < NUM_TAB_PAGES; page++)
+    {
+        TabCtrl_SetCurFocus(main_tab_control, page);
+        run_launcher_messages(50);
+        ASSERT_EQ(page, open_page_index());
+        HWND first = GetWindow(current_tab_page->hwnd, GW_CHILD);
+        EXPECT_EQ(first, GetFocus()) << "page " << page;
+        EXPECT_EQ(0, GetDlgCtrlID(first));
+        EXPECT_FALSE(IsWindowVisible(first));
+        EXPECT_EQ(main_tab_control, GetParent(current_tab_page->hwnd));
+    }
+}
+
+TEST_F(launcher, choosing_a_tab_makes_a_new_page_window)
+{
+    HWND display_page = current_tab_page->hwnd;
+    TabCtrl_SetCurFocus(main_tab_control, 1);
+    run_launcher_messages(50);
+    EXPECT_FALSE(IsWindow(display_page));
+    TabCtrl_SetCurFocus(main_tab_control, 0);
+    run_launcher_messages(50);
+    EXPECT_EQ(0, open_page_index());
+    char class_name[64];
+    GetClassNameA(current_tab_page->hwnd, class_name, sizeof class_name);
+    EXPECT_STREQ("Display Page", class_name);
+}
+
+TEST_F(launcher, ctrl_page_keys_move_between_pages_within_the_bounds)
+{
+    press_keys({ VK_CONTROL, VK_PRIOR });
+    run_launcher_messages(100);
+    EXPECT_EQ(0, open_page_index());
+    for (int expected = 1; expected <= 4; expected++)
+    {
+        press_keys({ VK_CONTROL, VK_NEXT });
+        run_launcher_messages(100);
+        EXPECT_EQ(expected, open_page_index());
+    }
+    press_keys({ VK_CONTROL, VK_NEXT });
+    run_launcher_messages(100);
+    EXPECT_EQ(4, open_page_index());
+    press_keys({ VK_CONTROL, VK_PRIOR });
+    run_launcher_messages(100);
+    EXPECT_EQ(3, open_page_index());
+}
+
+TEST_F(launcher, page_keys_without_ctrl_do_not_change_the_page)
+{
+    TabCtrl_SetCurFocus(main_tab_control, 2);
+    run_launcher_messages(50);
+    press_keys({ VK_NEXT });
+    run_launcher_messages(100);
+    press_keys({ VK_PRIOR });
+    run_launcher_messages(100);
+    EXPECT_EQ(2, open_page_index());
+}
+
+TEST_F(launcher, run_game_saves_then_starts_the_game_beside_the_launcher)
+{
+    std::string game_folder = test_program_folder() + "\\..";
+    DeleteFileA((game_folder + "\\trundle.log").c_str());
+    DWORD marker = 41;
+    save_data_handle handle = get_save_data(&marker, "Run Game Marker", REG_DWORD, 4);
+    if (!handle)
+        handle = add_save_data("Run Game Marker", REG_DWORD, &marker);
+    SendMessageA(main_window, WM_COMMAND, MAKEWPARAM(5, BN_CLICKED), (LPARAM) run_game_button);
+    DWORD stored = 0;
+    EXPECT_TRUE(read_project_dword("Run Game Marker", &stored));
+    EXPECT_EQ(41u, stored);
+    EXPECT_TRUE(pump_until([&] { return file_exists(game_folder + "\\trundle.log"); }, 10000));
+    EXPECT_TRUE(recorded_boxes().empty());
+    EXPECT_TRUE(IsWindow(main_window));
+}
+
+TEST_F(launcher, run_game_without_the_game_says_so_and_goes_on)
+{
+    std::string game = test_program_folder() + "\\..\\trundle.exe";
+    ASSERT_TRUE(MoveFileA(game.c_str(), (game + ".away").c_str()));
+    SendMessageA(main_window, WM_COMMAND, MAKEWPARAM(5, BN_CLICKED), (LPARAM) run_game_button);
+    MoveFileA((game + ".away").c_str(), game.c_str());
+    ASSERT_EQ(1u, recorded_boxes().size());
+    EXPECT_EQ("Failed to run the game", recorded_boxes()[0].text);
+    EXPECT_EQ("Error", recorded_boxes()[0].title);
+    EXPECT_EQ(main_window, recorded_boxes()[0].owner);
+    EXPECT_TRUE(run_launcher_messages(50));
+}
+
+// Keep these last: each ends the launcher's loop.
+TEST_F(launcher, z_escape_ends_the_loop_without_saving)
+{
+    DWORD value = 1;
+    add_save_data("Escape Marker", REG_DWORD, &value);
+    press_keys({ VK_ESCAPE });
+    EXPECT_FALSE(run_launcher_messages(1000));
+    EXPECT_FALSE(project_value_exists("Escape Marker"));
+}
+
+TEST_F(launcher, z_ok_saves_then_ends_the_loop)
+{
+    DWORD value = 1;
+    add_save_data("OK Marker", REG_DWORD, &value);
+    SendMessageA(main_window, WM_COMMAND, MAKEWPARAM(4, BN_CLICKED), 0);
+    EXPECT_TRUE(project_value_exists("OK Marker"));
+    EXPECT_FALSE(run_launcher_messages(1000));
+    shut_down_launcher();
+    EXPECT_EQ(nullptr, current_tab_page);
+    EXPECT_EQ(nullptr, first_save_data_item());
+}
+
+window_control_struct broken_controls[] =
+{
+    WINDOW_CONTROL_PLACEHOLDERS,
+    { 5, "BUTTON", "Broken", 10, 10, 80, 20, 0x50000000, 0, NULL },
+};
+
+void create_broken_controls(void)
+{
+    start_box_recorder();
+    HWND parent = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, NULL, NULL, NULL, NULL);
+    CREATE_WINDOW_CONTROLS(parent, broken_controls);
+}
+
+TEST(control_table_death, entry_with_a_wrong_index_names_the_unit_and_line)
+{
+    EXPECT_EXIT(create_broken_controls(), ::testing::ExitedWithCode(FATAL_EXIT_CODE),
+    "BOX: ASSERT window_controls \\[enum_loop\\]\\.enum_value == enum_loop \\(.*shell_test\\.cpp:\\d+\\)");
+}
+
+}
