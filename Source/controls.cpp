@@ -1,17 +1,250 @@
-// The Controllers page (placeholder until the page lands).
+// The Controllers page: each player's controller and controller type, the
+// Controller Configuration window and the default mappings; and the
+// start-up of the controller subsystem.
 #include "controls.h"
+
+#include <string.h>
+
 #include "main.h"
 #include "MISC.h"
+#include "LANGUAGE.h"
+#include "ctrl_db.h"
+#include "ctrl_def.h"
+#include "ctrl_cfg.h"
+
+#define TEXT_BUFFER_SIZE 512
+
+IDirectInput8A *directinput_object = NULL;
 
 static bool controls_class_registered = false;
-static window_control_struct window_controls[] = { WINDOW_CONTROL_PLACEHOLDERS };
+
+enum
+{
+    PLAYER_LABEL = 3,
+    CONTROLLER_LABEL = 4,
+    CONTROLLER_TYPE_LABEL = 5,
+    PLAYER_LIST = 6,
+    CONTROLLER_LIST = 7,
+    CONTROLLER_TYPE_LIST = 8,
+    CONFIGURE_BUTTON = 9,
+    LOAD_DEFAULTS_BUTTON = 10,
+};
+
+static window_control_struct window_controls[] =
+{
+    WINDOW_CONTROL_PLACEHOLDERS,
+    { 3, "STATIC", "Player", 10, 10, 120, 20, 0x50000000, 0, NULL },
+    { 4, "STATIC", "Controller", 10, 38, 120, 20, 0x50000000, 0, NULL },
+    { 5, "STATIC", "Controller Type", 10, 66, 120, 20, 0x50000000, 0, NULL },
+    { 6, "COMBOBOX", "", 100, 10, 233, 100, 0x50010402, 0, NULL },
+    { 7, "COMBOBOX", "", 100, 38, 233, 100, 0x50010402, 0x4, NULL },
+    { 8, "COMBOBOX", "", 100, 66, 233, 100, 0x50010402, 0x4, NULL },
+    { 9, "BUTTON", "Configure controls", 133, 100, 200, 20, 0x50000000, 0, NULL },
+    { 10, "BUTTON", "Load Default Mapping", 133, 125, 200, 20, 0x50000000, 0, NULL },
+};
+
+static const char *const controller_type_names[] = { "Joypad", "Joystick", "Steering Wheel" };
+static const int controller_type_string_ids[] = { 234, 235, 236 };
+
+static HWND control(int index)
+{
+    return window_controls[index].hwnd;
+}
+
+static void add_language_string(HWND list, int id)
+{
+    char text[TEXT_BUFFER_SIZE];
+    load_language_string(id, text, sizeof text);
+    SendMessageA(list, CB_ADDSTRING, 0, (LPARAM) text);
+}
+
+static void set_language_text(int index, int id)
+{
+    char text[TEXT_BUFFER_SIZE];
+    load_language_string(id, text, sizeof text);
+    SetWindowTextA(control(index), text);
+}
+
+// ---- Start-up
+
+// Another map of this device than the one just made: then the device is
+// known and its type is the player's choice, not the database's.
+static int device_known_elsewhere(const GUID *instance_guid)
+{
+    int maps = 0;
+    for (int player_index = 0; player_index < MAX_PLAYERS; player_index++)
+        for (joystick_action_map *map = first_joystick_action_map(player_index); map; map = map->next)
+            if (guids_equal(&map->instance_guid, instance_guid))
+                maps++;
+    return maps > 1;
+}
+
+static BOOL CALLBACK enumerate_controller(LPCDIDEVICEINSTANCEA instance, LPVOID)
+{
+    if (attached_joystick_count >= MAX_JOYSTICKS)
+    {
+        debug_print("More than %d game controllers: \"%s\" and any further ones are left out",
+                    MAX_JOYSTICKS, instance->tszProductName);
+        return DIENUM_STOP;
+    }
+    add_attached_joystick(instance->tszProductName, &instance->guidInstance, &instance->guidProduct);
+    return DIENUM_CONTINUE;
+}
+
+static void fill_new_maps(int player_index)
+{
+    int existed = 0;
+    action_mapping *action_mapping_ptr = get_keyboard_action_map(player_index, &existed);
+    ASSERT (action_mapping_ptr);
+    if (!existed)
+        load_default_mapping(action_mapping_ptr, NULL, player_index);
+
+    for (int i = 0; i < attached_joystick_count; i++)
+    {
+        joystick_device *device = &attached_joysticks[i];
+        action_mapping_ptr = get_joystick_action_map(&device->instance_guid, &device->product_guid,
+                                                     device->product_name, device->controller_type,
+                                                     player_index, &existed, 0);
+        ASSERT (action_mapping_ptr);
+        if (existed)
+            continue;
+        int controller_type = load_default_mapping(action_mapping_ptr, &device->product_guid, player_index);
+        // A model that the database knows (a wheel, say) gets its type with
+        // its first map.
+        if (controller_type >= 0 && !device_known_elsewhere(&device->instance_guid))
+        {
+            set_controller_type(&device->instance_guid, controller_type);
+            device->controller_type = controller_type;
+        }
+    }
+}
+
+void init_controls_page(void)
+{
+    clear_attached_joysticks();
+    init_controller_database();
+
+    HRESULT result = DirectInput8Create(program_instance, 0x0800, IID_IDirectInput8A,
+                                        (void **) &directinput_object, NULL);
+    if (FAILED(result))
+        fatal_error("Failed to create DirectInput device (0x%08x)", (unsigned int) result);
+
+    result = directinput_object->EnumDevices(DI8DEVCLASS_GAMECTRL, enumerate_controller, NULL, DIEDFL_ALLDEVICES);
+    if (FAILED(result))
+        fatal_error("Failed enumerate controller devices (0x%08x)", (unsigned int) result);
+
+    int read_whole = read_controller_data_file();
+    for (int player_index = 0; player_index < MAX_PLAYERS; player_index++)
+        fill_new_maps(player_index);
+    // What could not be read is about to be overwritten: keep the damaged
+    // file for the player.
+    if (!read_whole)
+        back_up_controller_data_file();
+    write_controller_data_file();
+}
+
+// ---- The page
+
+static int selected_player(void)
+{
+    int player_index = (int) SendMessageA(control(PLAYER_LIST), CB_GETCURSEL, 0, 0);
+    ASSERT ((player_index >= 0) && (player_index < MAX_PLAYERS));
+    return player_index;
+}
+
+// The controller and type lists of the player's choice.
+static void show_player_choice(int player_index)
+{
+    joystick_device *device = players_joystick[player_index];
+    SendMessageA(control(CONTROLLER_LIST), CB_SETCURSEL, device ? device->device_index + 1 : 0, 0);
+    if (device)
+        SendMessageA(control(CONTROLLER_TYPE_LIST), CB_SETCURSEL, device->controller_type, 0);
+    EnableWindow(control(CONTROLLER_TYPE_LIST), device != NULL);
+}
+
+static void on_controller_selected(void)
+{
+    int player_index = selected_player();
+    int controller_index = (int) SendMessageA(control(CONTROLLER_LIST), CB_GETCURSEL, 0, 0);
+    ASSERT ((controller_index >= 0) && (controller_index < (MAX_JOYSTICKS + 1)));
+    if (controller_index == 0)
+        players_joystick[player_index] = NULL;
+    else
+        players_joystick[player_index] = &attached_joysticks[controller_index - 1];
+    show_player_choice(player_index);
+    write_controller_data_file();
+}
+
+static void on_controller_type_selected(void)
+{
+    int player_index = selected_player();
+    int controller_type_index = (int) SendMessageA(control(CONTROLLER_TYPE_LIST), CB_GETCURSEL, 0, 0);
+    ASSERT ((controller_type_index >= CONTROLLER_TYPE_KEYBOARD) && (controller_type_index <= CONTROLLER_TYPE_STEERING_WHEEL));
+    ASSERT (players_joystick [player_index]);
+    joystick_device *device = players_joystick[player_index];
+    set_controller_type(&device->instance_guid, controller_type_index);
+    device->controller_type = controller_type_index;
+    write_controller_data_file();
+}
+
+static void on_configure(void)
+{
+    int player_index = selected_player();
+    joystick_device *device = players_joystick[player_index];
+    run_controller_configuration(device ? &device->instance_guid : NULL, player_index);
+    write_controller_data_file();
+}
+
+// Bindings only: the controller type is the player's own choice in the
+// type list and is shared by both players' maps of the device.
+static void on_load_defaults(void)
+{
+    int player_index = selected_player();
+    joystick_device *device = players_joystick[player_index];
+    if (device)
+    {
+        action_mapping *action_mapping_ptr =
+            get_joystick_action_map(&device->instance_guid, &device->product_guid, device->product_name,
+                                    device->controller_type, player_index, NULL, 0);
+        load_default_mapping(action_mapping_ptr, &device->product_guid, player_index);
+    }
+    else
+        load_default_mapping(get_keyboard_action_map(player_index, NULL), NULL, player_index);
+
+    char text[TEXT_BUFFER_SIZE];
+    load_language_string(223, text, sizeof text);
+    MessageBoxA(main_window, text, "", MB_OK | MB_ICONINFORMATION);
+}
 
 static LRESULT CALLBACK controls_page_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {
-    return DefWindowProcA(window, message, wparam, lparam);
-}
+    if (message != WM_COMMAND)
+        return DefWindowProcA(window, message, wparam, lparam);
 
-void init_controls_page(void) {}
+    int notification = HIWORD(wparam);
+    switch (LOWORD(wparam))
+    {
+    case PLAYER_LIST:
+        if (notification == CBN_SELCHANGE)
+            show_player_choice(selected_player());
+        break;
+    case CONTROLLER_LIST:
+        if (notification == CBN_SELCHANGE)
+            on_controller_selected();
+        break;
+    case CONTROLLER_TYPE_LIST:
+        if (notification == CBN_SELCHANGE)
+            on_controller_type_selected();
+        break;
+    case CONFIGURE_BUTTON:
+        on_configure();
+        break;
+    case LOAD_DEFAULTS_BUTTON:
+        on_load_defaults();
+        break;
+    }
+    return 0;
+}
 
 HWND create_controls_page(HWND parent)
 {
@@ -20,4 +253,33 @@ HWND create_controls_page(HWND parent)
                               "Failed to create controls window (%ld)", window_controls);
 }
 
-void fill_controls_page(void) {}
+void fill_controls_page(void)
+{
+    HWND player_list = control(PLAYER_LIST);
+    add_language_string(player_list, 152);
+    add_language_string(player_list, 153);
+    SendMessageA(player_list, CB_SETCURSEL, 0, 0);
+
+    HWND controller_list = control(CONTROLLER_LIST);
+    add_language_string(controller_list, 156);
+    for (int i = 0; i < attached_joystick_count; i++)
+        SendMessageA(controller_list, CB_ADDSTRING, 0, (LPARAM) attached_joysticks[i].product_name);
+
+    HWND type_list = control(CONTROLLER_TYPE_LIST);
+    for (const char *name : controller_type_names)
+        SendMessageA(type_list, CB_ADDSTRING, 0, (LPARAM) name);
+    show_player_choice(0);
+
+    ASSERT (current_language_string_dll_instance);
+    set_language_text(PLAYER_LABEL, 151);
+    set_language_text(CONTROLLER_LABEL, 154);
+    set_language_text(CONTROLLER_TYPE_LABEL, 233);
+    set_language_text(CONFIGURE_BUTTON, 157);
+    set_language_text(LOAD_DEFAULTS_BUTTON, 158);
+
+    int selection = (int) SendMessageA(type_list, CB_GETCURSEL, 0, 0);
+    SendMessageA(type_list, CB_RESETCONTENT, 0, 0);
+    for (int id : controller_type_string_ids)
+        add_language_string(type_list, id);
+    SendMessageA(type_list, CB_SETCURSEL, selection, 0);
+}

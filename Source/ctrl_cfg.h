@@ -1,8 +1,20 @@
-// The Controller Configuration window and input capture.
+// The Controller Configuration window: one player's bindings, assigned by
+// input capture (capture.h).
 #pragma once
 
 #include <windows.h>
 #include "guid.h"
 
-// instance_guid: the player's joystick, or NULL for the keyboard.
+// instance_guid: the player's joystick, or NULL for the keyboard. Returns
+// when the window has been closed.
 void run_controller_configuration(const GUID *instance_guid, int player_index);
+
+// State of the window, shared with the input capture.
+extern int config_player_index;
+extern const GUID *config_instance_guid;
+extern HWND config_window;
+extern HACCEL config_accelerators;
+extern bool config_done;
+extern bool joystick_capture_running;
+extern bool keyboard_capture_running;
+extern bool capture_cancel_requested;

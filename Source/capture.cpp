@@ -1,0 +1,307 @@
+// Input capture for the Controller Configuration window: a buffered
+// DirectInput keyboard, or a polled DirectInput joystick, watched until the
+// player presses something, with the prompt painted straight onto the
+// screen.
+#include "capture.h"
+
+#include <dinput.h>
+#include <string.h>
+
+#include "MISC.h"
+#include "capture_logic.h"
+#include "controls.h"
+#include "ctrl_cfg.h"
+
+#define KEYBOARD_BUFFER_EVENTS 16
+#define BASELINE_READINGS 10
+#define AXIS_CONFIRMATION_MS 100
+#define PROMPT_TEXT_SIZE 512
+#define PROMPT_MARGIN 10
+#define KEYBOARD_PROMPT_ID 219
+#define JOYSTICK_PROMPT_ID 220
+// A pass that found nothing waits this long at most for a message or an
+// input event, instead of spinning a whole core while the player thinks.
+#define CAPTURE_IDLE_WAIT_MS 5
+
+RECT capture_prompt_rect = { 0, 0, 0, 0 };
+
+// Waits until a message arrives, the event (if any) is signalled or the
+// idle time is over.
+static void wait_for_input(HANDLE event)
+{
+    MsgWaitForMultipleObjectsEx(event ? 1 : 0, event ? &event : NULL, CAPTURE_IDLE_WAIT_MS,
+                                QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+}
+
+// ---- Keyboard
+
+int capture_keyboard_key(void)
+{
+    ASSERT (directinput_object);
+
+    IDirectInputDevice8A *device = NULL;
+    HRESULT result = directinput_object->CreateDevice(GUID_SysKeyboard, &device, NULL);
+    if (FAILED(result))
+        fatal_error("Failed to create keyboard device (0x%08x)", (unsigned int) result);
+    result = device->SetDataFormat(&c_dfDIKeyboard);
+    if (FAILED(result))
+        fatal_error("Failed to set keyboard data format (0x%08x)", (unsigned int) result);
+    result = device->SetCooperativeLevel(config_window, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND);
+    if (FAILED(result))
+        fatal_error("Failed to set cooperative level for keyboard device (0x%08x)", (unsigned int) result);
+
+    DIPROPDWORD buffer_size;
+    memset(&buffer_size, 0, sizeof buffer_size);
+    buffer_size.diph.dwSize = sizeof buffer_size;
+    buffer_size.diph.dwHeaderSize = sizeof buffer_size.diph;
+    buffer_size.diph.dwObj = 0;
+    buffer_size.diph.dwHow = DIPH_DEVICE;
+    buffer_size.dwData = KEYBOARD_BUFFER_EVENTS;
+    result = device->SetProperty(DIPROP_BUFFERSIZE, &buffer_size.diph);
+    if (FAILED(result))
+        fatal_error("Failed to set directinput buffer size (0x%08x)", (unsigned int) result);
+
+    // Wakes the wait below as soon as the device has an event; without it
+    // the short time-out still finds the event.
+    HANDLE key_event = CreateEventA(NULL, FALSE, FALSE, NULL);
+    if (key_event && FAILED(device->SetEventNotification(key_event)))
+    {
+        CloseHandle(key_event);
+        key_event = NULL;
+    }
+
+    result = device->Acquire();
+    if (FAILED(result))
+        fatal_error("Failed to acquire device (0x%08x)", (unsigned int) result);
+
+    DIDEVICEOBJECTDATA events[KEYBOARD_BUFFER_EVENTS];
+    for (;;)
+    {
+        DWORD count = KEYBOARD_BUFFER_EVENTS;
+        result = device->GetDeviceData(sizeof events[0], events, &count, 0);
+        if (FAILED(result))
+            device->Acquire();
+        else if (count >= 1)
+            break;
+
+        MSG message;
+        if (PeekMessageA(&message, NULL, 0, 0, PM_REMOVE))
+        {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+            if (message.message == WM_PAINT)
+                draw_capture_prompt(-1);
+        }
+        else
+            wait_for_input(key_event);
+    }
+
+    // The first event decides, press or release.
+    int key_code = keyboard_capture_result(events[0].dwOfs);
+
+    device->Unacquire();
+    device->Release();
+    if (key_event)
+        CloseHandle(key_event);
+    erase_capture_prompt();
+    return key_code;
+}
+
+// ---- Joystick
+
+static BOOL CALLBACK enumerate_axis(LPCDIDEVICEOBJECTINSTANCEA object, LPVOID context)
+{
+    IDirectInputDevice8A *device = (IDirectInputDevice8A *) context;
+    int mapping_code;
+    switch (object->dwOfs)
+    {
+    case DIJOFS_X:
+        mapping_code = AXIS_X;
+        break;
+    case DIJOFS_Y:
+        mapping_code = AXIS_Y;
+        break;
+    case DIJOFS_Z:
+        mapping_code = AXIS_Z;
+        break;
+    case DIJOFS_RX:
+        mapping_code = AXIS_RX;
+        break;
+    case DIJOFS_RY:
+        mapping_code = AXIS_RY;
+        break;
+    case DIJOFS_RZ:
+        mapping_code = AXIS_RZ;
+        break;
+    default:
+        warning_box("Unknown axis passed into callback function");
+        return DIENUM_CONTINUE;
+    }
+
+    DIPROPRANGE range;
+    memset(&range, 0, sizeof range);
+    range.diph.dwSize = sizeof range;
+    range.diph.dwHeaderSize = sizeof range.diph;
+    range.diph.dwObj = object->dwOfs;
+    range.diph.dwHow = DIPH_BYOFFSET;
+    if (SUCCEEDED(device->GetProperty(DIPROP_RANGE, &range.diph)))
+        set_axis_range(mapping_code, range.lMin, range.lMax);
+    return DIENUM_CONTINUE;
+}
+
+static void take_reading(const DIJOYSTATE2 *state, capture_reading *reading)
+{
+    reading->axes[AXIS_X] = state->lX;
+    reading->axes[AXIS_Y] = state->lY;
+    reading->axes[AXIS_Z] = state->lZ;
+    reading->axes[AXIS_RX] = state->lRx;
+    reading->axes[AXIS_RY] = state->lRy;
+    reading->axes[AXIS_RZ] = state->lRz;
+    reading->axes[AXIS_SLIDER_0] = state->rglSlider[0];
+    reading->axes[AXIS_SLIDER_1] = state->rglSlider[1];
+    reading->hat = state->rgdwPOV[0];
+    memcpy(reading->buttons, state->rgbButtons, sizeof reading->buttons);
+}
+
+static void read_state(IDirectInputDevice8A *device, capture_reading *reading)
+{
+    DIJOYSTATE2 state;
+    memset(&state, 0, sizeof state);
+    HRESULT result = device->GetDeviceState(sizeof state, &state);
+    if (FAILED(result))
+        fatal_error("Failed to get device state (0x%08x)", (unsigned int) result);
+    take_reading(&state, reading);
+}
+
+static int32_t confirm_axis(int mapping_code, void *context)
+{
+    IDirectInputDevice8A *device = (IDirectInputDevice8A *) context;
+    Sleep(AXIS_CONFIRMATION_MS);
+    DIJOYSTATE2 state;
+    memset(&state, 0, sizeof state);
+    device->Poll();
+    device->GetDeviceState(sizeof state, &state);
+    capture_reading confirming;
+    take_reading(&state, &confirming);
+    return confirming.axes[mapping_code];
+}
+
+int capture_joystick_control(uint32_t allowed_control_types, int *button_index)
+{
+    IDirectInputDevice8A *device = NULL;
+    HRESULT result = directinput_object->CreateDevice(*config_instance_guid, &device, NULL);
+    if (FAILED(result))
+        fatal_error("Failed to create device (0x%lx)", (long) result);
+    result = device->SetDataFormat(&c_dfDIJoystick2);
+    if (FAILED(result))
+        fatal_error("Failed to set data format for joystick device (0x%lx)", (long) result);
+    result = device->SetCooperativeLevel(config_window, DISCL_EXCLUSIVE | DISCL_FOREGROUND);
+    if (FAILED(result))
+        fatal_error("Failed to set cooperative level for joystick device (0x%08x)", (unsigned int) result);
+
+    reset_axis_ranges();
+    if (FAILED(device->EnumObjects(enumerate_axis, device, DIDFT_AXIS)))
+        fatal_error("Failed to enumerate device objects");
+
+    result = device->Acquire();
+    if (FAILED(result))
+        fatal_error("Failed to acquire device (0x%08x)", (unsigned int) result);
+
+    capture_reading baseline;
+    for (int i = 0; i < BASELINE_READINGS; i++)
+    {
+        result = device->Poll();
+        if (FAILED(result))
+            fatal_error("Failed to poll device (0x%08x)", (unsigned int) result);
+        read_state(device, &baseline);
+    }
+
+    int mapping_code = BUTTON;
+    *button_index = -1;
+    while (!capture_cancel_requested)
+    {
+        if (FAILED(device->Poll()))
+            device->Acquire();
+        else
+        {
+            capture_reading current;
+            read_state(device, &current);
+            if (decide_joystick_pass(allowed_control_types, &baseline, &current, confirm_axis, device,
+                                     &mapping_code, button_index))
+                break;
+        }
+
+        MSG message;
+        if (PeekMessageA(&message, NULL, 0, 0, PM_REMOVE))
+        {
+            if (!TranslateAcceleratorA(config_window, config_accelerators, &message))
+                TranslateMessage(&message);
+            DispatchMessageA(&message);
+            if (message.message == WM_PAINT)
+                draw_capture_prompt(1);
+        }
+        else
+            wait_for_input(NULL);
+    }
+
+    erase_capture_prompt();
+    device->Unacquire();
+    device->Release();
+    return mapping_code;
+}
+
+// ---- The prompt
+
+void draw_capture_prompt(int which)
+{
+    HDC screen = GetDC(NULL);
+    HDC memory = CreateCompatibleDC(screen);
+    if (!memory)
+        fatal_error("Failed to create compatible dc");
+
+    char text[PROMPT_TEXT_SIZE];
+    load_language_string(which < 0 ? KEYBOARD_PROMPT_ID : JOYSTICK_PROMPT_ID, text, sizeof text);
+    int length = (int) strlen(text);
+    SIZE extent = { 0, 0 };
+    GetTextExtentPoint32A(memory, text, length, &extent);
+    int width = extent.cx + 2 * PROMPT_MARGIN;
+    int height = extent.cy + 2 * PROMPT_MARGIN;
+
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ old_bitmap = SelectObject(memory, bitmap);
+    HBRUSH brush = CreateSolidBrush(RGB(255, 255, 255));
+    if (!brush)
+        fatal_error("Failed to create background brush");
+    RECT box = { 0, 0, width, height };
+    if (!FillRect(memory, &box, brush))
+        fatal_error("Failed to FillRect");
+    if (!DrawEdge(memory, &box, EDGE_BUMP, BF_RECT))
+        fatal_error("Failed to draw edge");
+    if (!TextOutA(memory, PROMPT_MARGIN, PROMPT_MARGIN, text, length))
+        fatal_error("Failed to draw text");
+
+    HDC window_dc = GetDC(config_window);
+    int screen_width = GetDeviceCaps(window_dc, HORZRES);
+    int screen_height = GetDeviceCaps(window_dc, VERTRES);
+    ReleaseDC(config_window, window_dc);
+    int x = screen_width / 2 - width / 2;
+    int y = screen_height / 2 - height / 2;
+    if (!BitBlt(screen, x, y, width, height, memory, 0, 0, SRCCOPY))
+        fatal_error("Failed to blit to the desktop");
+    capture_prompt_rect.left = x;
+    capture_prompt_rect.top = y;
+    capture_prompt_rect.right = x + width;
+    capture_prompt_rect.bottom = y + height;
+
+    SelectObject(memory, old_bitmap);
+    DeleteDC(memory);
+    DeleteObject(bitmap);
+    DeleteObject(brush);
+    ReleaseDC(NULL, screen);
+}
+
+void erase_capture_prompt(void)
+{
+    if (!InvalidateRect(NULL, &capture_prompt_rect, FALSE))
+        fatal_error("Failed to redraw window");
+}

@@ -1,0 +1,22 @@
+// Input capture: waits for the key, axis direction, hat direction or
+// button that the player presses, with a prompt painted on the screen.
+#pragma once
+
+#include <windows.h>
+#include <stdint.h>
+
+// The DirectInput key code of the key, or -1 when Escape was pressed.
+int capture_keyboard_key(void);
+// The binding of the first control of an allowed type (allowed control
+// types bits: 1 axes and sliders, 2 hat, 4 buttons) that the player uses
+// on the joystick config_instance_guid: the mapping_code, with the
+// direction (axes), -1 (hat) or the button number in *button_index.
+// (BUTTON, -1) when the capture was cancelled.
+int capture_joystick_control(uint32_t allowed_control_types, int *button_index);
+
+// which < 0: the keyboard prompt, otherwise the joystick prompt.
+void draw_capture_prompt(int which);
+void erase_capture_prompt(void);
+
+// Screen rectangle of the prompt last painted.
+extern RECT capture_prompt_rect;

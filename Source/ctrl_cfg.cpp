@@ -1,0 +1,515 @@
+// The Controller Configuration window: every action of one player's
+// controller with its bound control; assign by pressing the control,
+// remove, and close only when no two actions share a control.
+#include "ctrl_cfg.h"
+
+#include <commctrl.h>
+#include <string.h>
+
+#include "main.h"
+#include "MISC.h"
+#include "LANGUAGE.h"
+#include "ctrl_db.h"
+#include "ctrl_names.h"
+#include "ctrl_cfg_logic.h"
+#include "capture.h"
+
+#define CONFIG_WIDTH 500
+#define CONFIG_HEIGHT 450
+#define LIST_EXTENDED_STYLE 0x21
+#define GREY_TEXT 0xB4B4B4
+#define RED_TEXT 0x0000FF
+
+int config_player_index = 0;
+const GUID *config_instance_guid = NULL;
+HWND config_window = NULL;
+HACCEL config_accelerators = NULL;
+bool config_done = false;
+bool joystick_capture_running = false;
+bool keyboard_capture_running = false;
+bool capture_cancel_requested = false;
+
+static bool keyboard_conflicts[NUM_KEYBOARD_ACTIONS];
+static bool joystick_conflicts[NUM_JOYSTICK_ACTIONS];
+static WNDPROC list_class_procedure = NULL;
+static bool config_class_registered = false;
+// The joystick being configured; config_instance_guid points here.
+static GUID config_guid;
+
+enum
+{
+    ESCAPE_COMMAND = 0,
+    DELETE_COMMAND = 1,
+    ACTION_LIST = 3,
+    ASSIGN_BUTTON = 4,
+    REMOVE_BUTTON = 5,
+    OK_BUTTON = 6,
+};
+
+static window_control_struct window_controls[] =
+{
+    WINDOW_CONTROL_PLACEHOLDERS,
+    { 3, "SysListView32", "", 5, 10, 380, 250, 0x5080000D, 0x21, NULL },
+    { 4, "BUTTON", "Assign Control", 5, 265, 200, 20, 0x50000001, 0, NULL },
+    { 5, "BUTTON", "Remove Mapping", 210, 265, 180, 20, 0x50000000, 0, NULL },
+    { 6, "BUTTON", "OK", 305, 265, 80, 20, 0x50000000, 0, NULL },
+};
+
+static ACCEL accelerator_entries[] =
+{
+    { FVIRTKEY, VK_ESCAPE, ESCAPE_COMMAND },
+    { FVIRTKEY, VK_RETURN, ASSIGN_BUTTON },
+    { FVIRTKEY, VK_DELETE, DELETE_COMMAND },
+};
+
+static HWND control(int index)
+{
+    return window_controls[index].hwnd;
+}
+
+static bool configuring_joystick(void)
+{
+    return config_instance_guid != NULL;
+}
+
+static int action_count(void)
+{
+    return configuring_joystick() ? NUM_JOYSTICK_ACTIONS : NUM_KEYBOARD_ACTIONS;
+}
+
+// Fetched anew at each use: the store owns the map.
+static action_mapping *window_action_map(void)
+{
+    if (configuring_joystick())
+        return get_joystick_action_map(config_instance_guid, NULL, NULL, 0, config_player_index, NULL, 1);
+    return get_keyboard_action_map(config_player_index, NULL);
+}
+
+static int second_player_allowed(int action_index)
+{
+    if (configuring_joystick())
+        return get_joystick_second_player_flag((unsigned int) action_index);
+    return get_keyboard_second_player_flag((unsigned int) action_index);
+}
+
+static void action_text(int action_index, char *buffer)
+{
+    if (configuring_joystick())
+        get_joystick_action_text((unsigned int) action_index, buffer);
+    else
+        get_keyboard_action_text((unsigned int) action_index, buffer);
+}
+
+static void set_control_text(int row, const char *text)
+{
+    LVITEMA item;
+    memset(&item, 0, sizeof item);
+    item.mask = LVIF_TEXT;
+    item.iItem = row;
+    item.iSubItem = 1;
+    item.pszText = (char *) text;
+    SendMessageA(control(ACTION_LIST), LVM_SETITEMA, 0, (LPARAM) &item);
+}
+
+// ---- Conflict check
+
+// Flags the first pair of actions that share a control; with report, also
+// tells the player which. Gives 1 when there is such a pair.
+static int check_mapping_conflicts(bool report)
+{
+    memset(keyboard_conflicts, 0, sizeof keyboard_conflicts);
+    memset(joystick_conflicts, 0, sizeof joystick_conflicts);
+
+    action_mapping *map = window_action_map();
+    int first = 0, second = 0;
+    int conflict = configuring_joystick() ? find_joystick_conflict(map, &first, &second)
+                                          : find_keyboard_conflict(map, &first, &second);
+    if (!conflict)
+        return 0;
+    if (configuring_joystick())
+        joystick_conflicts[first] = joystick_conflicts[second] = true;
+    else
+        keyboard_conflicts[first] = keyboard_conflicts[second] = true;
+
+    if (report)
+    {
+        char heading[256], first_text[128], second_text[128];
+        load_language_string(237, heading, sizeof heading);
+        action_text(first, first_text);
+        action_text(second, second_text);
+        warning_box("%s\n\n\"%s\" (%s and %s)", heading, map[first].control_name, first_text, second_text);
+    }
+    return 1;
+}
+
+static bool action_in_conflict(int action_index)
+{
+    return configuring_joystick() ? joystick_conflicts[action_index] : keyboard_conflicts[action_index];
+}
+
+// ---- The list
+
+static void fill_list(void)
+{
+    check_mapping_conflicts(false);
+    HWND list = control(ACTION_LIST);
+    SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
+
+    action_mapping *map = window_action_map();
+    for (int i = 0; i < action_count(); i++)
+    {
+        char text[128];
+        action_text(i, text);
+        LVITEMA item;
+        memset(&item, 0, sizeof item);
+        item.mask = LVIF_TEXT;
+        item.iItem = i;
+        item.pszText = text;
+        SendMessageA(list, LVM_INSERTITEMA, 0, (LPARAM) &item);
+
+        char name[128] = "";
+        if (map[i].mapping_code != MAPPING_CODE_UNMAPPED)
+        {
+            if (configuring_joystick())
+            {
+                const char *control_name = get_joystick_control_name(map[i].mapping_code, map[i].button_index);
+                if (control_name)
+                    lstrcpynA(name, control_name, sizeof name);
+            }
+            else
+                get_key_name(name, map[i].button_index);
+        }
+        set_control_text(i, name);
+    }
+}
+
+static LRESULT paint_rows(NMLVCUSTOMDRAW *draw)
+{
+    switch (draw->nmcd.dwDrawStage)
+    {
+    case CDDS_PREPAINT:
+        return CDRF_NOTIFYITEMDRAW;
+    case CDDS_ITEMPREPAINT:
+    {
+        int row = (int) draw->nmcd.dwItemSpec;
+        if (config_player_index == 1 && !second_player_allowed(row))
+            draw->clrText = GREY_TEXT;
+        else if (action_in_conflict(row))
+            draw->clrText = RED_TEXT;
+        return CDRF_NEWFONT;
+    }
+    }
+    return CDRF_DODEFAULT;
+}
+
+// The control column takes whatever width the action column leaves.
+static LRESULT CALLBACK list_subclass_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    if (message == WM_PAINT)
+        SendMessageA(window, LVM_SETCOLUMNWIDTH, 1, LVSCW_AUTOSIZE_USEHEADER);
+    return CallWindowProcA(list_class_procedure, window, message, wparam, lparam);
+}
+
+static void insert_column(int width, int string_id)
+{
+    char text[64];
+    load_language_string(string_id, text, sizeof text);
+    LVCOLUMNA column;
+    memset(&column, 0, sizeof column);
+    column.mask = LVCF_WIDTH | LVCF_TEXT;
+    column.cx = width;
+    column.pszText = text;
+    SendMessageA(control(ACTION_LIST), LVM_INSERTCOLUMNA, 999, (LPARAM) &column);
+}
+
+static void apply_layout(int width, int height)
+{
+    // Also reached while the window is being made, before its controls.
+    if (!control(ACTION_LIST))
+        return;
+    SetWindowPos(control(ACTION_LIST), NULL, 0, 0, width - 10, height - 35, SWP_NOZORDER | SWP_NOMOVE);
+    SetWindowPos(control(ASSIGN_BUTTON), NULL, 5, height - 20, 0, 0, SWP_NOZORDER | SWP_NOSIZE);
+    SetWindowPos(control(REMOVE_BUTTON), NULL, 210, height - 20, 0, 0, SWP_NOZORDER | SWP_NOSIZE);
+    SetWindowPos(control(OK_BUTTON), NULL, width - 85, height - 20, 0, 0, SWP_NOZORDER | SWP_NOSIZE);
+}
+
+// ---- Commands
+
+static int selected_row(void)
+{
+    int row = (int) SendMessageA(control(ACTION_LIST), LVM_GETSELECTIONMARK, 0, 0);
+    if (row == -1)
+    {
+        char text[128];
+        load_language_string(149, text, sizeof text);
+        warning_box("%s", text);
+    }
+    return row;
+}
+
+static void enable_editing(BOOL enable)
+{
+    EnableWindow(control(ACTION_LIST), enable);
+    EnableWindow(control(ASSIGN_BUTTON), enable);
+    EnableWindow(control(OK_BUTTON), enable);
+}
+
+// Stores a captured joystick binding; false when there is none to store.
+static bool store_joystick_capture(int row, uint32_t allowed_control_types)
+{
+    capture_cancel_requested = false;
+    joystick_capture_running = true;
+    int button_index = -1;
+    int captured_joystick_control_type = capture_joystick_control(allowed_control_types, &button_index);
+    joystick_capture_running = false;
+
+    const char *name = get_joystick_control_name(captured_joystick_control_type, button_index);
+    if (!name || (captured_joystick_control_type == BUTTON && button_index == -1))
+        return false;
+
+    action_mapping *action = &window_action_map()[row];
+    lstrcpynA(action->control_name, name, sizeof action->control_name);
+    action->mapping_code = captured_joystick_control_type;
+    if (captured_joystick_control_type >= POV_LEFT && captured_joystick_control_type <= POV_DOWN)
+        action->button_index = -1;
+    else if (captured_joystick_control_type == BUTTON)
+        action->button_index = button_index;
+    else
+    {
+        ASSERT ((captured_joystick_control_type >= AXIS_X) && (captured_joystick_control_type <= AXIS_SLIDER_1));
+        action->button_index = button_index;
+    }
+    return true;
+}
+
+static bool store_keyboard_capture(int row)
+{
+    keyboard_capture_running = true;
+    int key_code = capture_keyboard_key();
+    keyboard_capture_running = false;
+    if (key_code == -1)
+        return false;
+
+    action_mapping *action = &window_action_map()[row];
+    get_key_name(action->control_name, key_code);
+    action->mapping_code = BUTTON;
+    action->button_index = key_code;
+    return true;
+}
+
+static void assign_control(void)
+{
+    if (joystick_capture_running || keyboard_capture_running)
+        return;
+    int row = selected_row();
+    if (row == -1)
+        return;
+    if (config_player_index == 1 && !second_player_allowed(row))
+        return;
+
+    enable_editing(FALSE);
+    bool stored = configuring_joystick()
+                  ? store_joystick_capture(row, window_action_map()[row].allowed_control_types)
+                  : store_keyboard_capture(row);
+    if (stored)
+    {
+        set_control_text(row, window_action_map()[row].control_name);
+        check_mapping_conflicts(false);
+        // The flags just changed: recolour the rows.
+        InvalidateRect(control(ACTION_LIST), NULL, FALSE);
+    }
+    enable_editing(TRUE);
+    SetFocus(control(ACTION_LIST));
+}
+
+static void remove_mapping(void)
+{
+    int row = selected_row();
+    if (row == -1)
+        return;
+    action_mapping *action = &window_action_map()[row];
+    action->mapping_code = MAPPING_CODE_UNMAPPED;
+    action->button_index = -1;
+    action->control_name[0] = '\0';
+    set_control_text(row, "");
+}
+
+static void close_window(void)
+{
+    DestroyWindow(config_window);
+    config_done = true;
+}
+
+static void close_after_check(void)
+{
+    if (!check_mapping_conflicts(true))
+        close_window();
+}
+
+static LRESULT CALLBACK config_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    switch (message)
+    {
+    case WM_CREATE:
+        return 0;
+
+    case WM_SIZE:
+        apply_layout(LOWORD(lparam), HIWORD(lparam));
+        return 0;
+
+    case WM_CLOSE:
+        if (!joystick_capture_running && !keyboard_capture_running)
+            close_after_check();
+        return 0;
+
+    case WM_NOTIFY:
+    {
+        NMHDR *header = (NMHDR *) lparam;
+        if (header->code == (UINT) NM_CUSTOMDRAW && header->idFrom == (UINT_PTR) ACTION_LIST)
+            return paint_rows((NMLVCUSTOMDRAW *) lparam);
+        return 0;
+    }
+
+    case WM_COMMAND:
+        switch (LOWORD(wparam))
+        {
+        case ESCAPE_COMMAND:
+            if (joystick_capture_running)
+                capture_cancel_requested = true;
+            else
+                close_window();
+            break;
+        case DELETE_COMMAND:
+        case REMOVE_BUTTON:
+            remove_mapping();
+            break;
+        case ASSIGN_BUTTON:
+            assign_control();
+            break;
+        case OK_BUTTON:
+            close_after_check();
+            break;
+        }
+        return 0;
+    }
+    return DefWindowProcA(window, message, wparam, lparam);
+}
+
+// ---- Opening
+
+static void register_config_class(void)
+{
+    WNDCLASSEXA window_class;
+    memset(&window_class, 0, sizeof window_class);
+    window_class.cbSize = sizeof window_class;
+    window_class.style = 0;
+    window_class.lpfnWndProc = config_window_proc;
+    window_class.hInstance = program_instance;
+    window_class.hIcon = LoadIconA(program_instance, MAKEINTRESOURCEA(118));
+    window_class.hCursor = LoadCursor(NULL, IDC_ARROW);
+    window_class.hbrBackground = (HBRUSH) (COLOR_BTNFACE + 1);
+    window_class.lpszClassName = "CTRL_CFG_WINDOW";
+    if (!RegisterClassExA(&window_class))
+        fatal_error("Failed to register class for display window (err code = %ld)", (long) GetLastError());
+    config_class_registered = true;
+}
+
+static void centre_window(HWND window)
+{
+    HDC dc = GetDC(window);
+    int screen_width = GetDeviceCaps(dc, HORZRES);
+    int screen_height = GetDeviceCaps(dc, VERTRES);
+    ReleaseDC(window, dc);
+    WINDOWPLACEMENT placement;
+    memset(&placement, 0, sizeof placement);
+    placement.length = sizeof placement;
+    GetWindowPlacement(window, &placement);
+    placement.rcNormalPosition.left = screen_width / 2 - CONFIG_WIDTH / 2;
+    placement.rcNormalPosition.top = screen_height / 2 - CONFIG_HEIGHT / 2;
+    placement.rcNormalPosition.right = placement.rcNormalPosition.left + CONFIG_WIDTH;
+    placement.rcNormalPosition.bottom = placement.rcNormalPosition.top + CONFIG_HEIGHT;
+    SetWindowPlacement(window, &placement);
+}
+
+static void set_button_text(int index, int string_id)
+{
+    char text[512];
+    load_language_string(string_id, text, sizeof text);
+    SetWindowTextA(control(index), text);
+}
+
+static void run_config_loop(void)
+{
+    MSG message;
+    while (!config_done && GetMessageA(&message, NULL, 0, 0) > 0)
+    {
+        if (config_done)
+            break;
+        if (!TranslateAcceleratorA(config_window, config_accelerators, &message))
+            TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+}
+
+void run_controller_configuration(const GUID *instance_guid, int player_index)
+{
+    config_player_index = player_index;
+    if (instance_guid)
+    {
+        config_guid = *instance_guid;
+        config_instance_guid = &config_guid;
+    }
+    else
+        config_instance_guid = NULL;
+
+    if (!config_class_registered)
+        register_config_class();
+
+    config_window = CreateWindowExA(WS_EX_APPWINDOW | WS_EX_TOOLWINDOW, "CTRL_CFG_WINDOW", "Controller Configuration",
+                                    WS_VISIBLE | WS_OVERLAPPEDWINDOW, 0, 0, CONFIG_WIDTH, CONFIG_HEIGHT,
+                                    main_window, NULL, program_instance, NULL);
+    if (!config_window)
+        fatal_error("Failed to create main window (%ld)", (long) GetLastError());
+    set_shared_font(config_window);
+    centre_window(config_window);
+
+    create_window_controls(config_window, window_controls, NUM_ELEMENTS(window_controls), __FILE__, __LINE__,
+                           "window_ptr->enum_value == enum_loop");
+    HWND list = control(ACTION_LIST);
+    SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LIST_EXTENDED_STYLE);
+
+    ASSERT (current_language_string_dll_instance);
+    set_button_text(ASSIGN_BUTTON, 221);
+    set_button_text(REMOVE_BUTTON, 238);
+
+    RECT client;
+    GetClientRect(config_window, &client);
+    apply_layout(client.right - client.left, client.bottom - client.top);
+
+    list_class_procedure = (WNDPROC) SetWindowLongPtrA(list, GWLP_WNDPROC, (LONG_PTR) list_subclass_proc);
+
+    insert_column(228, 159);
+    insert_column(148, 160);
+    SendMessageA(list, LVM_SETCOLUMNWIDTH, 1, LVSCW_AUTOSIZE_USEHEADER);
+
+    fill_list();
+    SetFocus(list);
+
+    config_accelerators = CreateAcceleratorTableA(accelerator_entries, NUM_ELEMENTS(accelerator_entries));
+    if (!config_accelerators)
+        fatal_error("Failed to create keyboard accelerator");
+
+    config_done = false;
+    EnableWindow(main_window, FALSE);
+
+    run_config_loop();
+
+    DestroyAcceleratorTable(config_accelerators);
+    config_accelerators = NULL;
+    // The window and its controls are gone; the next opening makes new ones.
+    for (window_control_struct &entry : window_controls)
+        entry.hwnd = NULL;
+    config_window = NULL;
+    EnableWindow(main_window, TRUE);
+    SetForegroundWindow(main_window);
+}

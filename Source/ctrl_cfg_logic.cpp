@@ -1,0 +1,44 @@
+// The conflict check over one action map.
+#include "ctrl_cfg_logic.h"
+
+// The user-interface actions may share their controls with driving actions.
+#define FIRST_CHECKED_JOYSTICK_ACTION 6
+
+static int is_bound(const action_mapping *action)
+{
+    return action->mapping_code != MAPPING_CODE_UNMAPPED;
+}
+
+int find_keyboard_conflict(const action_mapping *map, int *first, int *second)
+{
+    for (int j = 0; j < NUM_KEYBOARD_ACTIONS - 1; j++)
+    {
+        if (!is_bound(&map[j]))
+            continue;
+        for (int i = j + 1; i < NUM_KEYBOARD_ACTIONS; i++)
+            if (is_bound(&map[i]) && map[i].button_index == map[j].button_index)
+            {
+                *first = j;
+                *second = i;
+                return 1;
+            }
+    }
+    return 0;
+}
+
+int find_joystick_conflict(const action_mapping *map, int *first, int *second)
+{
+    for (int j = FIRST_CHECKED_JOYSTICK_ACTION; j < NUM_JOYSTICK_ACTIONS - 1; j++)
+    {
+        if (!is_bound(&map[j]) || map[j].control_name[0] == '\0')
+            continue;
+        for (int i = j + 1; i < NUM_JOYSTICK_ACTIONS; i++)
+            if (map[i].mapping_code == map[j].mapping_code && map[i].button_index == map[j].button_index)
+            {
+                *first = j;
+                *second = i;
+                return 1;
+            }
+    }
+    return 0;
+}

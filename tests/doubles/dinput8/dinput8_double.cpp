@@ -1,0 +1,738 @@
+// Test double of dinput8.dll: DirectInput 8 (ANSI) playing a scenario file.
+//
+// The file named by GAMECFG_DINPUT8_SCENARIO (a Windows path) is read at
+// every DirectInput8Create and again at every CreateDevice, so a test can
+// change the script between two captures. One statement per line, '#'
+// starts a comment:
+//
+//   controller "<product name>" {instance guid} {product guid}
+//   axis <offset> [<min> <max>]    an axis object of the last controller;
+//                                  no range: GetProperty(DIPROP_RANGE) fails
+//   slider <offset>                a slider object of the last controller
+//   state [after <n> polls | after <t> ms] <field>=<value> ...
+//                                  joystick readings from then on; fields
+//                                  x y z rx ry rz s0 s1 pov b0..b127; the
+//                                  steps apply in order, each keeping what
+//                                  it does not name. "after <n> polls": from
+//                                  the poll after the n-th. Readings start
+//                                  with the axes at 32767, the hat centred
+//                                  (-1) and no button down.
+//   key [after <t> ms] <code> down|up
+//                                  a buffered keyboard event
+//   fail <call> [<hresult>] [from <n>] [to <m>]
+//                                  the n-th to m-th call of that kind fail
+//                                  (default: every call, with E_FAIL)
+//
+// Times count from the device's first Acquire. Calls: create, enum_devices,
+// keyboard_create, joystick_create, keyboard_format, joystick_format,
+// keyboard_cooperative, joystick_cooperative, buffer_size, notification,
+// keyboard_acquire, joystick_acquire, enum_objects, range, poll, state,
+// device_data.
+//
+// GAMECFG_DINPUT8_LOG names a file that gets one line per notable call,
+// each starting with the time in milliseconds on the performance counter.
+#include <windows.h>
+#include <dinput.h>
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct scenario_object
+{
+    DWORD offset;
+    bool slider;
+    bool has_range;
+    LONG minimum, maximum;
+};
+
+struct scenario_controller
+{
+    std::string name;
+    GUID instance_guid;
+    GUID product_guid;
+    std::vector<scenario_object> objects;
+};
+
+struct state_step
+{
+    enum { AT_START, AFTER_POLLS, AFTER_MS } trigger;
+    long amount;
+    std::vector<std::pair<std::string, long>> fields;
+};
+
+struct key_event
+{
+    double due_ms;
+    DWORD code;
+    bool down;
+};
+
+struct failure
+{
+    std::string call;
+    HRESULT result;
+    long from, to;
+};
+
+struct scenario
+{
+    std::vector<scenario_controller> controllers;
+    std::vector<state_step> steps;
+    std::vector<key_event> keys;
+    std::vector<failure> failures;
+};
+
+scenario current;
+// Calls of each kind so far, for "fail ... from n to m".
+std::vector<std::pair<std::string, long>> call_counts;
+
+double now_ms(void)
+{
+    LARGE_INTEGER counter, frequency;
+    QueryPerformanceCounter(&counter);
+    QueryPerformanceFrequency(&frequency);
+    return (double) counter.QuadPart * 1000.0 / (double) frequency.QuadPart;
+}
+
+void log_line(const char *format, ...)
+{
+    char path[MAX_PATH];
+    DWORD length = GetEnvironmentVariableA("GAMECFG_DINPUT8_LOG", path, sizeof path);
+    if (length == 0 || length >= sizeof path)
+        return;
+    FILE *file = fopen(path, "a");
+    if (!file)
+        return;
+    fprintf(file, "%.3f ", now_ms());
+    va_list arguments;
+    va_start(arguments, format);
+    vfprintf(file, format, arguments);
+    va_end(arguments);
+    fputc('\n', file);
+    fclose(file);
+}
+
+bool parse_guid(const char *text, GUID *guid)
+{
+    unsigned int d1, d2, d3, b[8];
+    if (sscanf(text, "{%8x-%4x-%4x-%2x%2x-%2x%2x%2x%2x%2x%2x}", &d1, &d2, &d3,
+               &b[0], &b[1], &b[2], &b[3], &b[4], &b[5], &b[6], &b[7]) != 11)
+        return false;
+    guid->Data1 = d1;
+    guid->Data2 = (USHORT) d2;
+    guid->Data3 = (USHORT) d3;
+    for (int i = 0; i < 8; i++)
+        guid->Data4[i] = (BYTE) b[i];
+    return true;
+}
+
+std::vector<std::string> split_words(const char *line)
+{
+    std::vector<std::string> words;
+    const char *p = line;
+    for (;;)
+    {
+        while (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n')
+            p++;
+        if (!*p || *p == '#')
+            break;
+        std::string word;
+        if (*p == '"')
+        {
+            p++;
+            while (*p && *p != '"')
+                word += *p++;
+            if (*p == '"')
+                p++;
+        }
+        else
+        {
+            while (*p && *p != ' ' && *p != '\t' && *p != '\r' && *p != '\n')
+                word += *p++;
+        }
+        words.push_back(word);
+    }
+    return words;
+}
+
+void load_scenario(void)
+{
+    current = scenario();
+    char path[MAX_PATH];
+    DWORD length = GetEnvironmentVariableA("GAMECFG_DINPUT8_SCENARIO", path, sizeof path);
+    if (length == 0 || length >= sizeof path)
+        return;
+    FILE *file = fopen(path, "r");
+    if (!file)
+    {
+        log_line("scenario missing: %s", path);
+        return;
+    }
+    char line[1024];
+    while (fgets(line, sizeof line, file))
+    {
+        std::vector<std::string> w = split_words(line);
+        if (w.empty())
+            continue;
+        if (w[0] == "controller" && w.size() >= 4)
+        {
+            scenario_controller controller;
+            controller.name = w[1];
+            parse_guid(w[2].c_str(), &controller.instance_guid);
+            parse_guid(w[3].c_str(), &controller.product_guid);
+            current.controllers.push_back(controller);
+        }
+        else if ((w[0] == "axis" || w[0] == "slider") && w.size() >= 2 && !current.controllers.empty())
+        {
+            scenario_object object = {};
+            object.offset = strtoul(w[1].c_str(), NULL, 0);
+            object.slider = w[0] == "slider";
+            if (w.size() >= 4)
+            {
+                object.has_range = true;
+                object.minimum = strtol(w[2].c_str(), NULL, 0);
+                object.maximum = strtol(w[3].c_str(), NULL, 0);
+            }
+            current.controllers.back().objects.push_back(object);
+        }
+        else if (w[0] == "state")
+        {
+            state_step step;
+            step.trigger = state_step::AT_START;
+            step.amount = 0;
+            size_t i = 1;
+            if (w.size() >= 4 && w[1] == "after")
+            {
+                step.amount = strtol(w[2].c_str(), NULL, 0);
+                step.trigger = w[3] == "ms" ? state_step::AFTER_MS : state_step::AFTER_POLLS;
+                i = 4;
+            }
+            for (; i < w.size(); i++)
+            {
+                size_t equals = w[i].find('=');
+                if (equals != std::string::npos)
+                    step.fields.push_back({ w[i].substr(0, equals),
+                                            strtol(w[i].c_str() + equals + 1, NULL, 0) });
+            }
+            current.steps.push_back(step);
+        }
+        else if (w[0] == "key")
+        {
+            key_event event = { 0.0, 0, true };
+            size_t i = 1;
+            if (w.size() >= 4 && w[1] == "after")
+            {
+                event.due_ms = strtod(w[2].c_str(), NULL);
+                i = 4;
+            }
+            if (i + 1 < w.size())
+            {
+                event.code = strtoul(w[i].c_str(), NULL, 0);
+                event.down = w[i + 1] == "down";
+                current.keys.push_back(event);
+            }
+        }
+        else if (w[0] == "fail" && w.size() >= 2)
+        {
+            failure f = { w[1], E_FAIL, 1, 0x7FFFFFFF };
+            for (size_t i = 2; i < w.size(); i++)
+            {
+                if (w[i] == "from" && i + 1 < w.size())
+                    f.from = strtol(w[++i].c_str(), NULL, 0);
+                else if (w[i] == "to" && i + 1 < w.size())
+                    f.to = strtol(w[++i].c_str(), NULL, 0);
+                else
+                    f.result = (HRESULT) strtoul(w[i].c_str(), NULL, 0);
+            }
+            current.failures.push_back(f);
+        }
+    }
+    fclose(file);
+}
+
+// Counts the call and gives the scripted failure for it, or S_OK.
+HRESULT scripted_result(const char *call)
+{
+    long count = 0;
+    for (auto &entry : call_counts)
+        if (entry.first == call)
+            count = ++entry.second;
+    if (count == 0)
+    {
+        call_counts.push_back({ call, 1 });
+        count = 1;
+    }
+    for (const failure &f : current.failures)
+        if (f.call == call && count >= f.from && count <= f.to)
+        {
+            log_line("%s call %ld fails with 0x%08lx", call, count, (unsigned long) f.result);
+            return f.result;
+        }
+    return S_OK;
+}
+
+const char *guid_text(const GUID &guid)
+{
+    static char text[64];
+    snprintf(text, sizeof text, "{%08lX-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}",
+             (unsigned long) guid.Data1, guid.Data2, guid.Data3, guid.Data4[0], guid.Data4[1],
+             guid.Data4[2], guid.Data4[3], guid.Data4[4], guid.Data4[5], guid.Data4[6], guid.Data4[7]);
+    return text;
+}
+
+void set_field(DIJOYSTATE2 *state, const std::string &name, long value)
+{
+    LONG *axes[] = { &state->lX, &state->lY, &state->lZ, &state->lRx, &state->lRy, &state->lRz,
+                     &state->rglSlider[0], &state->rglSlider[1] };
+    const char *axis_names[] = { "x", "y", "z", "rx", "ry", "rz", "s0", "s1" };
+    for (int i = 0; i < 8; i++)
+        if (name == axis_names[i])
+            *axes[i] = value;
+    if (name == "pov")
+        state->rgdwPOV[0] = (DWORD) value;
+    else if (name.size() > 1 && name[0] == 'b')
+    {
+        int button = atoi(name.c_str() + 1);
+        if (button >= 0 && button < 128)
+            state->rgbButtons[button] = (BYTE) value;
+    }
+}
+
+struct device final : public IDirectInputDevice8A
+{
+    LONG references;
+    bool keyboard;
+    int controller;      // scenario index of a joystick
+    scenario_controller info;
+    bool acquired;
+    bool ever_acquired;
+    double acquire_time;
+    long polls, states, reads, acquires;
+    size_t steps_applied;
+    DIJOYSTATE2 state;
+    std::vector<key_event> events;   // keyboard events in time order; fixed
+    size_t next_event;               // the first one not read yet
+    HANDLE notification;
+    HANDLE stop;
+    HANDLE signaller;
+    CRITICAL_SECTION lock;
+
+    const char *kind() const { return keyboard ? "keyboard" : "joystick"; }
+
+    double elapsed(void) const { return ever_acquired ? now_ms() - acquire_time : -1.0; }
+
+    void advance(void)
+    {
+        while (steps_applied < current.steps.size())
+        {
+            const state_step &step = current.steps[steps_applied];
+            bool due = step.trigger == state_step::AT_START
+                       || (step.trigger == state_step::AFTER_POLLS && polls > step.amount)
+                       || (step.trigger == state_step::AFTER_MS && ever_acquired && elapsed() >= step.amount);
+            if (!due)
+                break;
+            for (const auto &field : step.fields)
+                set_field(&state, field.first, field.second);
+            steps_applied++;
+        }
+    }
+
+    static DWORD WINAPI signal_keys(void *context)
+    {
+        device *self = (device *) context;
+        for (const key_event &event : self->events)
+        {
+            double wait = event.due_ms - self->elapsed();
+            if (wait > 0 && WaitForSingleObject(self->stop, (DWORD) wait + 1) == WAIT_OBJECT_0)
+                return 0;
+            EnterCriticalSection(&self->lock);
+            if (self->notification)
+                SetEvent(self->notification);
+            LeaveCriticalSection(&self->lock);
+        }
+        return 0;
+    }
+
+    STDMETHOD_(HRESULT, QueryInterface)(REFIID riid, void **object)
+    {
+        if (IsEqualGUID(riid, IID_IUnknown) || IsEqualGUID(riid, IID_IDirectInputDevice8A))
+        {
+            AddRef();
+            *object = this;
+            return S_OK;
+        }
+        *object = NULL;
+        return E_NOINTERFACE;
+    }
+    STDMETHOD_(ULONG, AddRef)() { return (ULONG) InterlockedIncrement(&references); }
+    STDMETHOD_(ULONG, Release)()
+    {
+        LONG left = InterlockedDecrement(&references);
+        if (left == 0)
+        {
+            log_line("Release %s polls=%ld states=%ld reads=%ld acquires=%ld", kind(), polls, states,
+                     reads, acquires);
+            if (signaller)
+            {
+                SetEvent(stop);
+                WaitForSingleObject(signaller, INFINITE);
+                CloseHandle(signaller);
+            }
+            CloseHandle(stop);
+            DeleteCriticalSection(&lock);
+            delete this;
+        }
+        return (ULONG) left;
+    }
+    STDMETHOD(GetCapabilities)(LPDIDEVCAPS) { return DIERR_UNSUPPORTED; }
+    STDMETHOD(EnumObjects)(LPDIENUMDEVICEOBJECTSCALLBACKA callback, LPVOID reference, DWORD flags)
+    {
+        log_line("EnumObjects %s flags=%lu", kind(), (unsigned long) flags);
+        HRESULT result = scripted_result("enum_objects");
+        if (FAILED(result))
+            return result;
+        if (!(flags & DIDFT_AXIS) && flags != DIDFT_ALL)
+            return DI_OK;
+        DWORD instance = 0;
+        for (const scenario_object &object : info.objects)
+        {
+            DIDEVICEOBJECTINSTANCEA item;
+            memset(&item, 0, sizeof item);
+            item.dwSize = sizeof item;
+            static const GUID *axis_types[] = { &GUID_XAxis, &GUID_YAxis, &GUID_ZAxis,
+                                                &GUID_RxAxis, &GUID_RyAxis, &GUID_RzAxis };
+            item.guidType = object.slider || object.offset / 4 >= 6 ? GUID_Slider : *axis_types[object.offset / 4];
+            item.dwOfs = object.offset;
+            item.dwType = DIDFT_ABSAXIS | DIDFT_MAKEINSTANCE(instance++);
+            snprintf(item.tszName, sizeof item.tszName, "%s %lu", object.slider ? "Slider" : "Axis",
+                     (unsigned long) object.offset);
+            if (callback(&item, reference) == DIENUM_STOP)
+                break;
+        }
+        return DI_OK;
+    }
+    STDMETHOD(GetProperty)(REFGUID property, LPDIPROPHEADER header)
+    {
+        if (&property != &DIPROP_RANGE)
+            return DIERR_UNSUPPORTED;
+        HRESULT result = scripted_result("range");
+        if (FAILED(result))
+            return result;
+        if (header->dwHow != DIPH_BYOFFSET || header->dwSize != sizeof (DIPROPRANGE))
+            return DIERR_INVALIDPARAM;
+        for (const scenario_object &object : info.objects)
+            if (object.offset == header->dwObj)
+            {
+                if (!object.has_range)
+                    return DIERR_UNSUPPORTED;
+                DIPROPRANGE *range = (DIPROPRANGE *) header;
+                range->lMin = object.minimum;
+                range->lMax = object.maximum;
+                return DI_OK;
+            }
+        return DIERR_OBJECTNOTFOUND;
+    }
+    STDMETHOD(SetProperty)(REFGUID property, LPCDIPROPHEADER header)
+    {
+        if (&property == &DIPROP_BUFFERSIZE)
+        {
+            const DIPROPDWORD *value = (const DIPROPDWORD *) header;
+            log_line("SetProperty %s buffer_size=%lu how=%lu", kind(), (unsigned long) value->dwData,
+                     (unsigned long) header->dwHow);
+            return scripted_result("buffer_size");
+        }
+        return DIERR_UNSUPPORTED;
+    }
+    STDMETHOD(Acquire)()
+    {
+        acquires++;
+        HRESULT result = scripted_result(keyboard ? "keyboard_acquire" : "joystick_acquire");
+        if (acquires == 1)
+            log_line("Acquire %s", kind());
+        if (FAILED(result))
+            return result;
+        if (acquired)
+            return S_FALSE;
+        acquired = true;
+        if (!ever_acquired)
+        {
+            ever_acquired = true;
+            acquire_time = now_ms();
+            if (keyboard && !events.empty())
+                signaller = CreateThread(NULL, 0, signal_keys, this, 0, NULL);
+        }
+        return DI_OK;
+    }
+    STDMETHOD(Unacquire)()
+    {
+        log_line("Unacquire %s", kind());
+        if (!acquired)
+            return DI_NOEFFECT;
+        acquired = false;
+        return DI_OK;
+    }
+    STDMETHOD(GetDeviceState)(DWORD size, LPVOID data)
+    {
+        states++;
+        HRESULT result = scripted_result("state");
+        if (FAILED(result))
+            return result;
+        if (!acquired)
+            return DIERR_NOTACQUIRED;
+        if (keyboard)
+        {
+            if (size != 256)
+                return DIERR_INVALIDPARAM;
+            memset(data, 0, size);
+            return DI_OK;
+        }
+        if (size != sizeof (DIJOYSTATE2))
+            return DIERR_INVALIDPARAM;
+        advance();
+        memcpy(data, &state, sizeof state);
+        return DI_OK;
+    }
+    STDMETHOD(GetDeviceData)(DWORD object_size, LPDIDEVICEOBJECTDATA data, LPDWORD count, DWORD flags)
+    {
+        reads++;
+        HRESULT result = scripted_result("device_data");
+        if (FAILED(result))
+            return result;
+        if (!acquired)
+            return DIERR_NOTACQUIRED;
+        if (object_size != sizeof (DIDEVICEOBJECTDATA))
+            return DIERR_INVALIDPARAM;
+        double time = elapsed();
+        DWORD given = 0;
+        size_t next = next_event;
+        while (next < events.size() && given < *count && events[next].due_ms <= time)
+        {
+            if (data)
+            {
+                memset(&data[given], 0, sizeof data[given]);
+                data[given].dwOfs = events[next].code;
+                data[given].dwData = events[next].down ? 0x80 : 0;
+                data[given].dwTimeStamp = GetTickCount();
+                data[given].dwSequence = (DWORD) next;
+            }
+            given++;
+            next++;
+        }
+        if (!(flags & DIGDD_PEEK) && given)
+        {
+            log_line("GetDeviceData %s gives %lu event(s), first 0x%02lx", kind(), (unsigned long) given,
+                     (unsigned long) events[next_event].code);
+            next_event = next;
+        }
+        *count = given;
+        return DI_OK;
+    }
+    STDMETHOD(SetDataFormat)(LPCDIDATAFORMAT format)
+    {
+        log_line("SetDataFormat %s size=%lu objects=%lu", kind(), (unsigned long) format->dwDataSize,
+                 (unsigned long) format->dwNumObjs);
+        return scripted_result(keyboard ? "keyboard_format" : "joystick_format");
+    }
+    STDMETHOD(SetEventNotification)(HANDLE event)
+    {
+        log_line("SetEventNotification %s %s", kind(), event ? "set" : "clear");
+        HRESULT result = scripted_result("notification");
+        if (FAILED(result))
+            return result;
+        EnterCriticalSection(&lock);
+        notification = event;
+        LeaveCriticalSection(&lock);
+        return DI_OK;
+    }
+    STDMETHOD(SetCooperativeLevel)(HWND window, DWORD flags)
+    {
+        log_line("SetCooperativeLevel %s flags=%lu window=%s", kind(), (unsigned long) flags,
+                 window ? "set" : "none");
+        return scripted_result(keyboard ? "keyboard_cooperative" : "joystick_cooperative");
+    }
+    STDMETHOD(GetObjectInfo)(LPDIDEVICEOBJECTINSTANCEA, DWORD, DWORD) { return DIERR_UNSUPPORTED; }
+    STDMETHOD(GetDeviceInfo)(LPDIDEVICEINSTANCEA) { return DIERR_UNSUPPORTED; }
+    STDMETHOD(RunControlPanel)(HWND, DWORD) { return DIERR_UNSUPPORTED; }
+    STDMETHOD(Initialize)(HINSTANCE, DWORD, REFGUID) { return DI_OK; }
+    STDMETHOD(CreateEffect)(REFGUID, LPCDIEFFECT, LPDIRECTINPUTEFFECT *, LPUNKNOWN) { return DIERR_UNSUPPORTED; }
+    STDMETHOD(EnumEffects)(LPDIENUMEFFECTSCALLBACKA, LPVOID, DWORD) { return DIERR_UNSUPPORTED; }
+    STDMETHOD(GetEffectInfo)(LPDIEFFECTINFOA, REFGUID) { return DIERR_UNSUPPORTED; }
+    STDMETHOD(GetForceFeedbackState)(LPDWORD) { return DIERR_UNSUPPORTED; }
+    STDMETHOD(SendForceFeedbackCommand)(DWORD) { return DIERR_UNSUPPORTED; }
+    STDMETHOD(EnumCreatedEffectObjects)(LPDIENUMCREATEDEFFECTOBJECTSCALLBACK, LPVOID, DWORD) { return DIERR_UNSUPPORTED; }
+    STDMETHOD(Escape)(LPDIEFFESCAPE) { return DIERR_UNSUPPORTED; }
+    STDMETHOD(Poll)()
+    {
+        polls++;
+        HRESULT result = scripted_result("poll");
+        if (FAILED(result))
+            return result;
+        if (!acquired)
+            return DIERR_NOTACQUIRED;
+        advance();
+        return DI_OK;
+    }
+    STDMETHOD(SendDeviceData)(DWORD, LPCDIDEVICEOBJECTDATA, LPDWORD, DWORD) { return DIERR_UNSUPPORTED; }
+    STDMETHOD(EnumEffectsInFile)(LPCSTR, LPDIENUMEFFECTSINFILECALLBACK, LPVOID, DWORD) { return DIERR_UNSUPPORTED; }
+    STDMETHOD(WriteEffectToFile)(LPCSTR, DWORD, LPDIFILEEFFECT, DWORD) { return DIERR_UNSUPPORTED; }
+    STDMETHOD(BuildActionMap)(LPDIACTIONFORMATA, LPCSTR, DWORD) { return DIERR_UNSUPPORTED; }
+    STDMETHOD(SetActionMap)(LPDIACTIONFORMATA, LPCSTR, DWORD) { return DIERR_UNSUPPORTED; }
+    STDMETHOD(GetImageInfo)(LPDIDEVICEIMAGEINFOHEADERA) { return DIERR_UNSUPPORTED; }
+};
+
+device *new_device(bool keyboard, int controller)
+{
+    device *d = new device();
+    d->references = 1;
+    d->keyboard = keyboard;
+    d->controller = controller;
+    if (controller >= 0)
+        d->info = current.controllers[controller];
+    d->acquired = d->ever_acquired = false;
+    d->acquire_time = 0.0;
+    d->polls = d->states = d->reads = d->acquires = 0;
+    d->steps_applied = 0;
+    memset(&d->state, 0, sizeof d->state);
+    d->state.lX = d->state.lY = d->state.lZ = d->state.lRx = d->state.lRy = d->state.lRz = 32767;
+    d->state.rglSlider[0] = d->state.rglSlider[1] = 32767;
+    for (int i = 0; i < 4; i++)
+        d->state.rgdwPOV[i] = 0xFFFFFFFF;
+    if (keyboard)
+        d->events = current.keys;
+    std::stable_sort(d->events.begin(), d->events.end(),
+                     [](const key_event &a, const key_event &b) { return a.due_ms < b.due_ms; });
+    d->next_event = 0;
+    d->notification = NULL;
+    d->stop = CreateEventA(NULL, TRUE, FALSE, NULL);
+    d->signaller = NULL;
+    InitializeCriticalSection(&d->lock);
+    return d;
+}
+
+struct directinput final : public IDirectInput8A
+{
+    LONG references;
+
+    STDMETHOD_(HRESULT, QueryInterface)(REFIID riid, void **object)
+    {
+        if (IsEqualGUID(riid, IID_IUnknown) || IsEqualGUID(riid, IID_IDirectInput8A))
+        {
+            AddRef();
+            *object = this;
+            return S_OK;
+        }
+        *object = NULL;
+        return E_NOINTERFACE;
+    }
+    STDMETHOD_(ULONG, AddRef)() { return (ULONG) InterlockedIncrement(&references); }
+    STDMETHOD_(ULONG, Release)()
+    {
+        LONG left = InterlockedDecrement(&references);
+        if (left == 0)
+            delete this;
+        return (ULONG) left;
+    }
+    STDMETHOD(CreateDevice)(REFGUID guid, LPDIRECTINPUTDEVICE8A *result_device, LPUNKNOWN)
+    {
+        load_scenario();
+        *result_device = NULL;
+        if (IsEqualGUID(guid, GUID_SysKeyboard))
+        {
+            log_line("CreateDevice keyboard");
+            HRESULT result = scripted_result("keyboard_create");
+            if (FAILED(result))
+                return result;
+            *result_device = new_device(true, -1);
+            return DI_OK;
+        }
+        log_line("CreateDevice %s", guid_text(guid));
+        HRESULT result = scripted_result("joystick_create");
+        if (FAILED(result))
+            return result;
+        for (size_t i = 0; i < current.controllers.size(); i++)
+            if (IsEqualGUID(guid, current.controllers[i].instance_guid))
+            {
+                *result_device = new_device(false, (int) i);
+                return DI_OK;
+            }
+        return DIERR_DEVICENOTREG;
+    }
+    STDMETHOD(EnumDevices)(DWORD type, LPDIENUMDEVICESCALLBACKA callback, LPVOID reference, DWORD flags)
+    {
+        HRESULT result = scripted_result("enum_devices");
+        if (FAILED(result))
+        {
+            log_line("EnumDevices type=%lu flags=%lu fails", (unsigned long) type, (unsigned long) flags);
+            return result;
+        }
+        int calls = 0;
+        bool stopped = false;
+        if (type == DI8DEVCLASS_GAMECTRL || type == DI8DEVCLASS_ALL)
+            for (const scenario_controller &controller : current.controllers)
+            {
+                DIDEVICEINSTANCEA instance;
+                memset(&instance, 0, sizeof instance);
+                instance.dwSize = sizeof instance;
+                instance.guidInstance = controller.instance_guid;
+                instance.guidProduct = controller.product_guid;
+                instance.dwDevType = DI8DEVTYPE_JOYSTICK | (DI8DEVTYPEJOYSTICK_STANDARD << 8);
+                lstrcpynA(instance.tszInstanceName, controller.name.c_str(), MAX_PATH);
+                lstrcpynA(instance.tszProductName, controller.name.c_str(), MAX_PATH);
+                calls++;
+                if (callback(&instance, reference) == DIENUM_STOP)
+                {
+                    stopped = true;
+                    break;
+                }
+            }
+        log_line("EnumDevices type=%lu flags=%lu calls=%d%s", (unsigned long) type, (unsigned long) flags,
+                 calls, stopped ? " stopped" : "");
+        return DI_OK;
+    }
+    STDMETHOD(GetDeviceStatus)(REFGUID) { return DI_OK; }
+    STDMETHOD(RunControlPanel)(HWND, DWORD) { return DIERR_UNSUPPORTED; }
+    STDMETHOD(Initialize)(HINSTANCE, DWORD) { return DI_OK; }
+    STDMETHOD(FindDevice)(REFGUID, LPCSTR, LPGUID) { return DIERR_UNSUPPORTED; }
+    STDMETHOD(EnumDevicesBySemantics)(LPCSTR, LPDIACTIONFORMATA, LPDIENUMDEVICESBYSEMANTICSCBA, LPVOID, DWORD)
+    {
+        return DIERR_UNSUPPORTED;
+    }
+    STDMETHOD(ConfigureDevices)(LPDICONFIGUREDEVICESCALLBACK, LPDICONFIGUREDEVICESPARAMSA, DWORD, LPVOID)
+    {
+        return DIERR_UNSUPPORTED;
+    }
+};
+
+} // namespace
+
+extern "C" HRESULT WINAPI DirectInput8Create(HINSTANCE, DWORD version, REFIID riid, LPVOID *object,
+                                             LPUNKNOWN outer)
+{
+    load_scenario();
+    call_counts.clear();
+    log_line("DirectInput8Create version=%04lx ansi=%d outer=%s", (unsigned long) version,
+             IsEqualGUID(riid, IID_IDirectInput8A) ? 1 : 0, outer ? "set" : "none");
+    *object = NULL;
+    HRESULT result = scripted_result("create");
+    if (FAILED(result))
+        return result;
+    if (!IsEqualGUID(riid, IID_IDirectInput8A))
+        return E_NOINTERFACE;
+    directinput *input = new directinput();
+    input->references = 1;
+    *object = input;
+    return DI_OK;
+}
+
+// Lets a test make sure that this double, not the system's DirectInput,
+// is the one loaded.
+extern "C" int WINAPI dinput8_double_marker(void)
+{
+    return 1;
+}

@@ -1,0 +1,227 @@
+// The capture's decisions as tables: the axis movement test, hat values,
+// the changed button, and which control wins a pass.
+#include <gtest/gtest.h>
+
+#include <string.h>
+#include <vector>
+
+#include "capture_logic.h"
+
+namespace {
+
+struct movement_case
+{
+    int32_t baseline, current, range;
+    bool moved;
+};
+
+TEST(axis_movement, follows_the_threshold_of_the_range)
+{
+    const movement_case cases[] = {
+        // Resting at the middle of the default range: 32767 +- 22937.
+        { 32767, 55704, 65535, false },
+        { 32767, 55705, 65535, true },
+        { 32767, 9830, 65535, false },
+        { 32767, 9829, 65535, true },
+        { 32767, 32767, 65535, false },
+        // Resting at the top, the threshold is negative: every reading moves.
+        { 65535, 65535, 65535, true },
+        { 65535, 0, 65535, true },
+        // Resting at 0: |c - b| > 55704.
+        { 0, 55704, 65535, false },
+        { 0, 55705, 65535, true },
+        // A device range of -1000..1000 (R = 2000, T = -1700).
+        { 0, 1700, 2000, false },
+        { 0, 1701, 2000, true },
+        { 0, -1701, 2000, true },
+        { -1000, 700, 2000, false },
+        // T truncates toward zero: 100 x -0.85 is -85.000002..., so T = -85.
+        { 0, 85, 100, false },
+        { 0, 86, 100, true },
+        // Extreme readings wrap as 32-bit machine arithmetic does (the
+        // distance is 1, the threshold negative), without undefined
+        // behaviour.
+        { INT32_MIN, INT32_MAX, 65535, true },
+    };
+    for (const movement_case &c : cases)
+        EXPECT_EQ(c.moved, axis_has_moved(c.baseline, c.current, c.range) != 0)
+            << "baseline " << c.baseline << " current " << c.current << " range " << c.range;
+}
+
+TEST(axis_movement, threshold_is_the_single_precision_factor)
+{
+    // With the range 10^8 the single-precision factor gives T = -85000002;
+    // the double -0.85 would give -85000000.
+    EXPECT_FALSE(axis_has_moved(0, 85000001, 100000000));
+    EXPECT_FALSE(axis_has_moved(0, 85000002, 100000000));
+    EXPECT_TRUE(axis_has_moved(0, 85000003, 100000000));
+}
+
+TEST(axis_ranges, reset_and_device_ranges)
+{
+    set_axis_range(AXIS_Y, -512, 511);
+    EXPECT_EQ(1023, axis_ranges[AXIS_Y].range);
+    reset_axis_ranges();
+    for (int code = 0; code < NUM_MAPPING_CODES; code++)
+    {
+        EXPECT_EQ(0, axis_ranges[code].minimum);
+        EXPECT_EQ(65535, axis_ranges[code].maximum);
+        EXPECT_EQ(65535, axis_ranges[code].range);
+    }
+}
+
+TEST(hat, only_pure_directions_count)
+{
+    const struct { uint32_t value; int code; } cases[] = {
+        { 0, POV_UP }, { 9000, POV_RIGHT }, { 18000, POV_DOWN }, { 27000, POV_LEFT },
+        { 4500, -1 }, { 13500, -1 }, { 31500, -1 }, { 0xFFFFFFFF, -1 }, { 36000, -1 },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.code, hat_direction(c.value)) << c.value;
+}
+
+TEST(buttons, highest_changed_number_wins)
+{
+    uint8_t baseline[128] = {}, current[128] = {};
+    EXPECT_EQ(-1, highest_changed_button(baseline, current));
+    current[3] = 0x80;
+    current[17] = 0x80;
+    EXPECT_EQ(17, highest_changed_button(baseline, current));
+    // A button held since the start counts only when it changes.
+    baseline[127] = current[127] = 0x80;
+    EXPECT_EQ(17, highest_changed_button(baseline, current));
+    current[127] = 0;
+    EXPECT_EQ(127, highest_changed_button(baseline, current));
+}
+
+TEST(keyboard, escape_cancels_any_other_key_is_taken)
+{
+    EXPECT_EQ(-1, keyboard_capture_result(0x01));
+    EXPECT_EQ(0x1C, keyboard_capture_result(0x1C));
+    EXPECT_EQ(0x54, keyboard_capture_result(0x54));
+}
+
+// Confirming readings by axis; records which axes were confirmed.
+struct fake_confirmation
+{
+    int32_t values[NUM_CAPTURE_AXES];
+    std::vector<int> asked;
+};
+
+int32_t confirm(int mapping_code, void *context)
+{
+    fake_confirmation *fake = (fake_confirmation *) context;
+    fake->asked.push_back(mapping_code);
+    return fake->values[mapping_code];
+}
+
+capture_reading resting(void)
+{
+    capture_reading reading;
+    memset(&reading, 0, sizeof reading);
+    for (int32_t &axis : reading.axes)
+        axis = 32767;
+    reading.hat = 0xFFFFFFFF;
+    return reading;
+}
+
+struct pass_case
+{
+    const char *what;
+    uint32_t mask;
+    int axis;              // axis moved to 60000 or -1
+    int32_t confirmed;     // its value in the confirming reading
+    uint32_t hat;
+    int button;            // button pressed or -1
+    int found;
+    int code, index;
+};
+
+TEST(joystick_pass, precedence_axis_then_hat_then_button)
+{
+    const pass_case cases[] = {
+        { "nothing", 7, -1, 0, 0xFFFFFFFF, -1, 0, 0, 0 },
+        { "button", 7, -1, 0, 0xFFFFFFFF, 5, 1, BUTTON, 5 },
+        { "confirmed axis beats button", 7, AXIS_Z, 61000, 0xFFFFFFFF, 5, 1, AXIS_Z, 1 },
+        { "axis held still is not taken", 7, AXIS_Z, 60000, 0xFFFFFFFF, -1, 0, 0, 0 },
+        { "unconfirmed axis leaves the button", 7, AXIS_Z, 60000, 0xFFFFFFFF, 5, 1, BUTTON, 5 },
+        { "hat beats button", 7, -1, 0, 9000, 5, 1, POV_RIGHT, -1 },
+        { "axis beats hat", 7, AXIS_RX, 59000, 0, -1, 1, AXIS_RX, 1 },
+        { "diagonal hat gives nothing", 7, -1, 0, 4500, -1, 0, 0, 0 },
+        { "diagonal hat leaves the button", 7, -1, 0, 4500, 2, 1, BUTTON, 2 },
+        { "mask 6 ignores axes", 6, AXIS_X, 61000, 0xFFFFFFFF, -1, 0, 0, 0 },
+        { "mask 6 takes the button past a moving axis", 6, AXIS_X, 61000, 0xFFFFFFFF, 9, 1, BUTTON, 9 },
+        { "mask 1 ignores hat and buttons", 1, -1, 0, 0, 4, 0, 0, 0 },
+        { "mask 4 ignores the hat", 4, -1, 0, 18000, -1, 0, 0, 0 },
+        { "slider", 7, AXIS_SLIDER_1, 62000, 0xFFFFFFFF, -1, 1, AXIS_SLIDER_1, 1 },
+    };
+    reset_axis_ranges();
+    for (const pass_case &c : cases)
+    {
+        capture_reading baseline = resting();
+        capture_reading current = resting();
+        fake_confirmation fake;
+        for (int32_t &value : fake.values)
+            value = 32767;
+        if (c.axis >= 0)
+        {
+            current.axes[c.axis] = 60000;
+            fake.values[c.axis] = c.confirmed;
+        }
+        current.hat = c.hat;
+        if (c.button >= 0)
+            current.buttons[c.button] = 0x80;
+        int code = 99, index = 99;
+        int found = decide_joystick_pass(c.mask, &baseline, &current, confirm, &fake, &code, &index);
+        EXPECT_EQ(c.found, found) << c.what;
+        if (c.found && found)
+        {
+            EXPECT_EQ(c.code, code) << c.what;
+            EXPECT_EQ(c.index, index) << c.what;
+        }
+        if (!(c.mask & 1))
+        {
+            EXPECT_TRUE(fake.asked.empty()) << c.what;
+        }
+    }
+}
+
+TEST(joystick_pass, negative_side_and_order_of_axes)
+{
+    reset_axis_ranges();
+    capture_reading baseline = resting();
+    capture_reading current = resting();
+    current.axes[AXIS_Y] = 1000;   // pushed low
+    current.axes[AXIS_RZ] = 64000; // pushed high, later in the order
+    fake_confirmation fake;
+    for (int32_t &value : fake.values)
+        value = 0;
+    int code = 99, index = 99;
+    ASSERT_EQ(1, decide_joystick_pass(7, &baseline, &current, confirm, &fake, &code, &index));
+    EXPECT_EQ(AXIS_Y, code);
+    EXPECT_EQ(0, index);
+    EXPECT_EQ(std::vector<int>({ AXIS_Y }), fake.asked);
+}
+
+TEST(joystick_pass, axis_resting_at_the_top_is_confirmed_every_pass)
+{
+    reset_axis_ranges();
+    capture_reading baseline = resting();
+    baseline.axes[AXIS_X] = 65535;
+    capture_reading current = baseline;
+    fake_confirmation fake;
+    for (int32_t &value : fake.values)
+        value = 32767;
+    fake.values[AXIS_X] = 65535;
+    int code = 99, index = 99;
+    EXPECT_EQ(0, decide_joystick_pass(7, &baseline, &current, confirm, &fake, &code, &index));
+    EXPECT_EQ(std::vector<int>({ AXIS_X }), fake.asked);
+    // Pressed lower: direction 0.
+    current.axes[AXIS_X] = 40000;
+    fake.values[AXIS_X] = 30000;
+    ASSERT_EQ(1, decide_joystick_pass(7, &baseline, &current, confirm, &fake, &code, &index));
+    EXPECT_EQ(AXIS_X, code);
+    EXPECT_EQ(0, index);
+}
+
+} // namespace

@@ -1,0 +1,96 @@
+// The conflict check over keyboard and joystick action maps.
+#include <gtest/gtest.h>
+
+#include <string.h>
+#include <vector>
+
+#include "ctrl_cfg_logic.h"
+
+namespace {
+
+struct binding
+{
+    int action;
+    int code;
+    int index;
+    const char *name;
+};
+
+std::vector<action_mapping> make_map(int count, std::initializer_list<binding> bindings)
+{
+    std::vector<action_mapping> map(count);
+    for (action_mapping &action : map)
+    {
+        memset(&action, 0, sizeof action);
+        action.mapping_code = -1;
+        // An unbound action's button_index means nothing; make it collide.
+        action.button_index = 0x1E;
+    }
+    for (const binding &b : bindings)
+    {
+        map[b.action].mapping_code = b.code;
+        map[b.action].button_index = b.index;
+        strcpy(map[b.action].control_name, b.name);
+    }
+    return map;
+}
+
+struct conflict_case
+{
+    const char *what;
+    std::initializer_list<binding> bindings;
+    int found, first, second;
+};
+
+TEST(keyboard_conflicts, first_pair_sharing_a_key)
+{
+    const conflict_case cases[] = {
+        { "none bound", {}, 0, 0, 0 },
+        { "different keys", { { 0, 12, 0x1E, "A" }, { 1, 12, 0x1F, "S" } }, 0, 0, 0 },
+        { "two actions on one key", { { 3, 12, 0x1E, "A" }, { 9, 12, 0x1E, "A" } }, 1, 3, 9 },
+        { "three on one key: the first two", { { 2, 12, 0x10, "Q" }, { 5, 12, 0x10, "Q" }, { 7, 12, 0x10, "Q" } }, 1, 2, 5 },
+        { "the last two actions", { { 11, 12, 0x39, "Spacebar" }, { 12, 12, 0x39, "Spacebar" } }, 1, 11, 12 },
+        { "an unbound action never conflicts", { { 0, 12, 0x1E, "A" } }, 0, 0, 0 },
+        { "lowest first action decides", { { 4, 12, 0x20, "D" }, { 8, 12, 0x20, "D" }, { 1, 12, 0x21, "F" }, { 12, 12, 0x21, "F" } }, 1, 1, 12 },
+    };
+    for (const conflict_case &c : cases)
+    {
+        std::vector<action_mapping> map = make_map(NUM_KEYBOARD_ACTIONS, c.bindings);
+        int first = -1, second = -1;
+        EXPECT_EQ(c.found, find_keyboard_conflict(map.data(), &first, &second)) << c.what;
+        if (c.found)
+        {
+            EXPECT_EQ(c.first, first) << c.what;
+            EXPECT_EQ(c.second, second) << c.what;
+        }
+    }
+}
+
+TEST(joystick_conflicts, driving_actions_sharing_a_control)
+{
+    const conflict_case cases[] = {
+        { "two driving actions on one button", { { 6, 12, 3, "Button 3" }, { 11, 12, 3, "Button 3" } }, 1, 6, 11 },
+        { "same axis, same direction", { { 7, 1, 0, "Y Axis -" }, { 8, 1, 0, "Y Axis -" } }, 1, 7, 8 },
+        { "same axis, opposite directions", { { 6, 1, 1, "Y Axis +" }, { 7, 1, 0, "Y Axis -" } }, 0, 0, 0 },
+        { "user-interface action shares with a driving one", { { 0, 10, -1, "POV (Up)" }, { 6, 10, -1, "POV (Up)" } }, 0, 0, 0 },
+        { "two user-interface actions share", { { 4, 12, 0, "Button 0" }, { 5, 12, 0, "Button 0" } }, 0, 0, 0 },
+        { "hat direction twice", { { 10, 8, -1, "POV (Left)" }, { 18, 8, -1, "POV (Left)" } }, 1, 10, 18 },
+        { "first of a pair without a name is skipped", { { 6, 12, 3, "" }, { 11, 12, 3, "Button 3" } }, 0, 0, 0 },
+        { "three on one button: the first two", { { 9, 12, 1, "Button 1" }, { 12, 12, 1, "Button 1" }, { 14, 12, 1, "Button 1" } }, 1, 9, 12 },
+        { "the last two actions", { { 17, 12, 7, "Button 7" }, { 18, 12, 7, "Button 7" } }, 1, 17, 18 },
+        { "unbound actions never conflict", {}, 0, 0, 0 },
+    };
+    for (const conflict_case &c : cases)
+    {
+        std::vector<action_mapping> map = make_map(NUM_JOYSTICK_ACTIONS, c.bindings);
+        int first = -1, second = -1;
+        EXPECT_EQ(c.found, find_joystick_conflict(map.data(), &first, &second)) << c.what;
+        if (c.found)
+        {
+            EXPECT_EQ(c.first, first) << c.what;
+            EXPECT_EQ(c.second, second) << c.what;
+        }
+    }
+}
+
+} // namespace
