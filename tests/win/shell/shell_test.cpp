@@ -13,25 +13,33 @@
 
 namespace {
 
+bool run_launcher_messages(int milliseconds);
+
 // Runs the launcher's own loop body until the queue is empty for a while;
 // false once the loop would have ended (WM_QUIT).
+bool launcher_quit = false;
+
 bool run_launcher_messages(int milliseconds)
 {
     DWORD start = GetTickCount();
     do
     {
         MSG message;
-        while (PeekMessageA(&message, NULL, 0, 0, PM_REMOVE))
+        while (!launcher_quit && PeekMessageA(&message, NULL, 0, 0, PM_REMOVE))
         {
             if (message.message == WM_QUIT)
-                return false;
+                launcher_quit = true;
+            else
             dispatch_launcher_message(&message);
         }
         MsgWaitForMultipleObjects(0, NULL, FALSE, 5, QS_ALLINPUT);
-    } while ((int) (GetTickCount() - start) < milliseconds);
-    return true;
+    } while (!launcher_quit && (int) (GetTickCount() - start) < milliseconds);
+    return !launcher_quit;
 }
 
+
+// Real key presses; the keys stay down while the launcher handles them, as
+// the main window asks for the Ctrl key's state at that moment.
 void press_keys(std::initializer_list<WORD> keys)
 {
     std::vector<INPUT> inputs;
@@ -42,6 +50,9 @@ void press_keys(std::initializer_list<WORD> keys)
         input.ki.wVk = key;
         inputs.push_back(input);
     }
+    SendInput((UINT) inputs.size(), inputs.data(), sizeof (INPUT));
+    run_launcher_messages(50);
+    inputs.clear();
     for (auto key = keys.end(); key != keys.begin();)
     {
         --key;
@@ -102,7 +113,9 @@ TEST_F(launcher, main_window_is_centred_with_its_tabs_and_buttons)
     char caption[64];
     GetWindowTextA(GetDlgItem(main_window, 4), caption, sizeof caption);
     EXPECT_STREQ("OK", caption);
-    EXPECT_EQ(0x10C80000u, (DWORD) GetWindowLongA(main_window, GWL_STYLE) & 0xFFFF0000u);
+    // The system adds WS_CLIPSIBLINGS to every top-level window.
+    EXPECT_EQ(0x10C80000u, (DWORD) GetWindowLongA(main_window, GWL_STYLE) & ~(DWORD) WS_CLIPSIBLINGS);
+    EXPECT_EQ(0x00040080u, (DWORD) GetWindowLongA(main_window, GWL_EXSTYLE) & 0x00040080u);
 }
 
 TEST_F(launcher, page_opens_with_the_focus_on_its_first_placeholder)
@@ -206,6 +219,7 @@ TEST_F(launcher, z_escape_ends_the_loop_without_saving)
 
 TEST_F(launcher, z_ok_saves_then_ends_the_loop)
 {
+    launcher_quit = false;
     DWORD value = 1;
     add_save_data("OK Marker", REG_DWORD, &value);
     SendMessageA(main_window, WM_COMMAND, MAKEWPARAM(4, BN_CLICKED), 0);
