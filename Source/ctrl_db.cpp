@@ -613,20 +613,49 @@ void back_up_controller_data_file(void)
         debug_print("Failed to keep \"%s\" as \"%s\"", path, backup_path);
 }
 
-// Takes one action line into action; 0 when its action text is not
-// expected_name. Fields are bounded by the record's 127 characters.
-static int read_action_line(const char *line, int is_joystick, const char *expected_name, action_mapping *action)
+// A field of text up to the next double quote, as scanf's %[^"] takes it
+// (at least one character), but kept to the buffer's size and the rest of
+// the field passed over. Gives where the field ends, or NULL when empty.
+static const char *read_quoted_field(const char *text, char *buffer, size_t buffer_size)
+{
+    size_t length = strcspn(text, "\"");
+    if (length == 0)
+        return NULL;
+    size_t kept = length < buffer_size - 1 ? length : buffer_size - 1;
+    memcpy(buffer, text, kept);
+    buffer[kept] = '\0';
+    return text + length;
+}
+
+static const char *skip_literal(const char *text, const char *literal)
+{
+    size_t length = strlen(literal);
+    return text && strncmp(text, literal, length) == 0 ? text + length : NULL;
+}
+
+// Takes one action line, "\t\t\"%[^\"]\"=\"%[^\"]\"=%d:%d", into action;
+// 0 when its action text is not expected_name. The leading tabs match any
+// white space, as in a scanf format, so keyboard and joystick lines read
+// alike. Fields end early like scanf's and are cut to 127 characters.
+static int read_action_line(const char *line, const char *expected_name, action_mapping *action)
 {
     char action_text[NAME_SIZE] = "";
     char control_text[NAME_SIZE] = "";
     int mapping_code = MAPPING_CODE_UNMAPPED;
     int button_index = -1;
-    if (is_joystick)
-        sscanf(line, "\t\t\t\"%127[^\"]\"=\"%127[^\"]\"=%d:%d\n", action_text, control_text, &mapping_code,
-               &button_index);
-    else
-        sscanf(line, "\t\t\"%127[^\"]\"=\"%127[^\"]\"=%d:%d\n", action_text, control_text, &mapping_code,
-               &button_index);
+    const char *text = line;
+    while (is_format_space(*text))
+        text++;
+    text = skip_literal(text, "\"");
+    if (text)
+        text = read_quoted_field(text, action_text, sizeof action_text);
+    text = skip_literal(text, "\"=\"");
+    if (text)
+        text = read_quoted_field(text, control_text, sizeof control_text);
+    text = skip_literal(text, "\"=");
+    if (text)
+        sscanf(text, "%d:%d", &mapping_code, &button_index);
+
     if (strcmp(action_text, expected_name) != 0)
         return 0;
     if (strcmp(control_text, "UNMAPPED") == 0)
@@ -691,7 +720,7 @@ static int read_joystick_map(text_file_data *text, const char *path, int player_
     for (int a = 0; a < NUM_JOYSTICK_ACTIONS; a++)
     {
         read_text_line(text, line, sizeof line);
-        if (!read_action_line(line, 1, joystick_actions[a].action_name, &map->actions[a]))
+        if (!read_action_line(line, joystick_actions[a].action_name, &map->actions[a]))
         {
             warning_box("Error in controller data file: \"%s\" (action list isn't correct)", path);
             return 0;
@@ -744,7 +773,7 @@ static int read_player(text_file_data *text, const char *path, int player_index)
     for (int a = 0; a < NUM_KEYBOARD_ACTIONS; a++)
     {
         read_text_line(text, line, sizeof line);
-        if (!read_action_line(line, 0, keyboard_actions[a].action_name, &keyboard_map[a]))
+        if (!read_action_line(line, keyboard_actions[a].action_name, &keyboard_map[a]))
         {
             warning_box("Error in controller data file: \"%s\" (action list isn't correct)", path);
             return 0;

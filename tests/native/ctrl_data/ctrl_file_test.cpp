@@ -1,0 +1,354 @@
+// "ctrllers.dat": path, bytes written, reading back, damaged files.
+#include "ctrl_test_support.h"
+
+#include <vector>
+
+#include "ctrl_names.h"
+
+namespace
+{
+const GUID WHEEL_INSTANCE = make_guid(0xC0FFEE01, 0xE9A1, 0x11D1, 136);
+const GUID PAD_INSTANCE = make_guid(7, 0, 0, 0);
+const GUID WHEEL_PRODUCT = usb_product_guid(0x046D, 0xC24F);
+const GUID PAD_PRODUCT = usb_product_guid(0x045E, 0x028E);
+const char *const WHEEL_NAME = "Logitech G29 Driving Force Racing Wheel USB";
+const char *const PAD_NAME = "Controller (XBOX 360 For Windows)";
+
+void bind(action_mapping *action, int mapping_code, int button_index, const char *control_name)
+{
+    action->mapping_code = mapping_code;
+    action->button_index = button_index;
+    strcpy(action->control_name, control_name);
+}
+
+void bind_key(action_mapping *action, int code)
+{
+    char name[128];
+    get_english_key_name(name, code);
+    bind(action, BUTTON, code, name);
+}
+
+class file_test : public controller_data_test
+{
+protected:
+    std::string golden(const char *name) { return read_bytes(std::string(TEST_DATA_DIR) + "/" + name); }
+
+    // The wheel attached; the pad's map kept from an earlier run.
+    joystick_device *attach_wheel()
+    {
+        return add_attached_joystick(WHEEL_NAME, &WHEEL_INSTANCE, &WHEEL_PRODUCT);
+    }
+
+    // Player 1 drives the attached wheel and also has maps for a pad that
+    // is not attached; player 2 uses the keyboard and has never had maps.
+    void fill_mixed_store()
+    {
+        joystick_device *wheel = attach_wheel();
+        wheel->controller_type = CONTROLLER_TYPE_STEERING_WHEEL;
+        players_joystick[0] = wheel;
+        action_mapping *a = get_joystick_action_map(&WHEEL_INSTANCE, &WHEEL_PRODUCT, WHEEL_NAME, 2, 0, nullptr, 0);
+        bind(&a[0], POV_UP, -1, "POV (Up)");
+        bind(&a[4], BUTTON, 0, "Button 0");
+        bind(&a[6], AXIS_Z, 0, "Z Axis -");
+        bind(&a[7], AXIS_RZ, 0, "RZ Axis -");
+        bind(&a[8], AXIS_X, 0, "X Axis -");
+        bind(&a[9], AXIS_X, 1, "X Axis +");
+        // Captured in another language: written from the binding in English.
+        bind(&a[13], BUTTON, 4, "Bouton 4");
+        // Unbound by its code, whatever its text says.
+        bind(&a[5], -1, 3, "stale");
+        action_mapping *b = get_joystick_action_map(&PAD_INSTANCE, &PAD_PRODUCT, PAD_NAME, 0, 0, nullptr, 0);
+        bind(&b[2], POV_LEFT, -1, "POV (Left)");
+        bind(&b[6], AXIS_Z, 0, "Z Axis -");
+        bind(&b[7], AXIS_Z, 1, "Z Axis +");
+        bind(&b[18], BUTTON, 7, "Button 7");
+        action_mapping *k = get_keyboard_action_map(0, nullptr);
+        bind_key(&k[0], 0xC8);
+        bind_key(&k[1], 0xD0);
+        bind_key(&k[5], 0xCB);
+        bind_key(&k[6], 0xCD);
+        bind_key(&k[12], 0x01);
+        // Unbound by its empty text, whatever its numbers say.
+        bind(&k[3], BUTTON, 57, "");
+    }
+
+    // Reads a file into a fresh store with the wheel attached.
+    int read_into_fresh_store(const std::string &bytes)
+    {
+        write_data_file(bytes);
+        clear_attached_joysticks();
+        init_controller_database();
+        attach_wheel();
+        return read_controller_data_file();
+    }
+
+    std::string written()
+    {
+        write_controller_data_file();
+        return read_bytes(data_file());
+    }
+
+    std::string warning(const char *suffix = "")
+    {
+        return "Error in controller data file: \"" + data_file_path() + "\"" + suffix;
+    }
+};
+
+std::string replace_once(std::string text, const std::string &from, const std::string &to)
+{
+    size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos)
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+TEST_F(file_test, path_is_in_the_ostrelle_folder_which_is_created)
+{
+    char path[CONTROLLER_PATH_SIZE];
+    get_controller_data_file_path(path, sizeof path);
+    EXPECT_EQ(std::string(path), data_file_path());
+    EXPECT_TRUE(file_exists(root + "/appdata/Ostrelle"));
+}
+
+TEST_F(file_test, fresh_store_is_written_as_two_keyboard_players)
+{
+    EXPECT_EQ(written(), golden("ctrllers_fresh.dat"));
+    EXPECT_TRUE(native_platform::warnings.empty());
+}
+
+TEST_F(file_test, mixed_store_is_written_byte_for_byte)
+{
+    fill_mixed_store();
+    EXPECT_EQ(written(), golden("ctrllers_mixed.dat"));
+    EXPECT_TRUE(native_platform::warnings.empty());
+    EXPECT_FALSE(file_exists(data_file() + ".new"));
+}
+
+TEST_F(file_test, round_trip_gives_the_same_bytes_and_store)
+{
+    std::string bytes = golden("ctrllers_mixed.dat");
+    EXPECT_EQ(read_into_fresh_store(bytes), 1);
+    EXPECT_TRUE(native_platform::warnings.empty());
+    EXPECT_EQ(players_joystick[0], &attached_joysticks[0]);
+    EXPECT_EQ(players_joystick[1], nullptr);
+    EXPECT_EQ(attached_joysticks[0].controller_type, 2);
+    ASSERT_EQ(get_num_joysticks(0), 2u);
+    EXPECT_EQ(get_num_joysticks(1), 0u);
+    joystick_action_map *wheel = first_joystick_action_map(0);
+    EXPECT_TRUE(guids_equal(&wheel->instance_guid, &WHEEL_INSTANCE));
+    EXPECT_TRUE(guids_equal(&wheel->product_guid, &WHEEL_PRODUCT));
+    EXPECT_STREQ(wheel->device_name, WHEEL_NAME);
+    EXPECT_EQ(wheel->controller_type, 2);
+    EXPECT_STREQ(wheel->actions[13].control_name, "Button 4");
+    EXPECT_EQ(wheel->actions[6].mapping_code, AXIS_Z);
+    EXPECT_EQ(wheel->actions[6].button_index, 0);
+    EXPECT_EQ(wheel->actions[5].mapping_code, -1);
+    EXPECT_STREQ(wheel->actions[5].control_name, "");
+    joystick_action_map *pad = wheel->next;
+    EXPECT_TRUE(guids_equal(&pad->instance_guid, &PAD_INSTANCE));
+    EXPECT_STREQ(pad->device_name, PAD_NAME);
+    EXPECT_EQ(pad->actions[18].button_index, 7);
+    action_mapping *keyboard = get_keyboard_action_map(0, nullptr);
+    EXPECT_STREQ(keyboard[0].control_name, "Up");
+    EXPECT_EQ(keyboard[0].button_index, 0xC8);
+    EXPECT_EQ(keyboard[3].mapping_code, -1);
+    EXPECT_EQ(written(), bytes);
+}
+
+TEST_F(file_test, line_feed_only_file_reads_the_same)
+{
+    std::string bytes = golden("ctrllers_mixed.dat");
+    std::string lf;
+    for (char c : bytes)
+        if (c != '\r')
+            lf += c;
+    EXPECT_EQ(read_into_fresh_store(lf), 1);
+    EXPECT_TRUE(native_platform::warnings.empty());
+    EXPECT_EQ(written(), bytes);
+}
+
+TEST_F(file_test, chosen_device_that_is_not_attached_means_the_keyboard)
+{
+    write_data_file(golden("ctrllers_mixed.dat"));
+    EXPECT_EQ(read_controller_data_file(), 1);
+    EXPECT_EQ(players_joystick[0], nullptr);
+    // Its maps are kept all the same.
+    EXPECT_EQ(get_num_joysticks(0), 2u);
+}
+
+TEST_F(file_test, reading_replaces_joystick_maps_and_chosen_controllers)
+{
+    GUID other = make_guid(99, 0, 0, 0);
+    get_joystick_action_map(&other, nullptr, "Old", 0, 1, nullptr, 0);
+    joystick_device *wheel = attach_wheel();
+    players_joystick[1] = wheel;
+    write_data_file(golden("ctrllers_mixed.dat"));
+    EXPECT_EQ(read_controller_data_file(), 1);
+    EXPECT_EQ(get_num_joysticks(1), 0u);
+    EXPECT_EQ(players_joystick[1], nullptr);
+    EXPECT_EQ(players_joystick[0], wheel);
+}
+
+TEST_F(file_test, missing_file_leaves_the_store_alone)
+{
+    GUID other = make_guid(99, 0, 0, 0);
+    get_joystick_action_map(&other, nullptr, "Old", 0, 0, nullptr, 0);
+    EXPECT_EQ(read_controller_data_file(), 1);
+    EXPECT_EQ(get_num_joysticks(0), 1u);
+    EXPECT_TRUE(native_platform::warnings.empty());
+}
+
+TEST_F(file_test, spaces_before_lines_after_skipped_braces_are_accepted)
+{
+    std::string bytes = golden("ctrllers_mixed.dat");
+    std::string padded = replace_once(bytes, "{\r\n\tJOYSTICK", "{\r\n \t \tJOYSTICK");
+    padded = replace_once(padded, "\t\t}\r\n\t\tGUID", "\t\t}\r\n\r\n   \t\t\tGUID");
+    padded = replace_once(padded, "\t}\r\n\r\n\tKEYBOARD", "\t}\r\n\r\n\r\n  \t\t KEYBOARD");
+    EXPECT_EQ(read_into_fresh_store(padded), 1);
+    EXPECT_TRUE(native_platform::warnings.empty());
+    EXPECT_EQ(written(), bytes);
+}
+
+struct damaged_file_case
+{
+    const char *name;
+    const char *from;
+    const char *to;
+    const char *warning_suffix;
+    // What stays: joystick maps of player 1, whether its chosen wheel
+    // was set, bound keyboard actions of player 1.
+    unsigned int player_1_maps;
+    bool wheel_chosen;
+    int player_1_keys;
+};
+
+TEST_F(file_test, damaged_files_stop_with_a_warning_and_keep_what_was_read)
+{
+    const damaged_file_case cases[] =
+    {
+        { "first player numbered 2", "PLAYER 1:", "PLAYER 2:", "", 0, false, 0 },
+        { "second player numbered 1", "PLAYER 2:", "PLAYER 1:", "", 2, true, 5 },
+        { "keyboard list out of order", "\t\t\"Accelerate\"=\"Up\"=12:200\r\n\t\t\"Brake\"=\"Down\"=12:208",
+          "\t\t\"Brake\"=\"Down\"=12:208\r\n\t\t\"Accelerate\"=\"Up\"=12:200", " (action list isn't correct)", 2, false, 0 },
+        { "joystick list out of order", "\"User Interface - Down\"", "\"User Interface - Dawn\"",
+          " (action list isn't correct)", 1, false, 0 },
+        { "device line short of values", "\"Controller (XBOX 360 For Windows)\":0", "\"Controller (XBOX 360 For Windows)\"",
+          "", 1, false, 0 },
+        { "empty device name", "\"Controller (XBOX 360 For Windows)\"", "\"\"", "", 1, false, 0 },
+    };
+    std::string bytes = golden("ctrllers_mixed.dat");
+    for (const damaged_file_case &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        native_platform::warnings.clear();
+        EXPECT_EQ(read_into_fresh_store(replace_once(bytes, c.from, c.to)), 0);
+        EXPECT_EQ(native_platform::warnings, std::vector<std::string>{ warning(c.warning_suffix) });
+        EXPECT_EQ(get_num_joysticks(0), c.player_1_maps);
+        EXPECT_EQ(players_joystick[0] != nullptr, c.wheel_chosen);
+        EXPECT_EQ(get_num_joysticks(1), 0u);
+        int existed = 0;
+        action_mapping *keyboard = get_keyboard_action_map(0, &existed);
+        int keys = 0;
+        for (int a = 0; a < NUM_KEYBOARD_ACTIONS; a++)
+            keys += keyboard[a].mapping_code != -1;
+        EXPECT_EQ(keys, c.player_1_keys);
+    }
+}
+
+TEST_F(file_test, map_stopped_midway_keeps_the_lines_before_the_fault)
+{
+    std::string bytes = replace_once(golden("ctrllers_mixed.dat"), "\"Handbrake\"=\"UNMAPPED\"", "\"Hand brake\"=\"UNMAPPED\"");
+    EXPECT_EQ(read_into_fresh_store(bytes), 0);
+    ASSERT_EQ(get_num_joysticks(0), 1u);
+    const action_mapping *actions = first_joystick_action_map(0)->actions;
+    EXPECT_EQ(actions[9].mapping_code, AXIS_X);
+    EXPECT_EQ(actions[13].mapping_code, -1);
+}
+
+TEST_F(file_test, files_that_end_early)
+{
+    std::string bytes = golden("ctrllers_mixed.dat");
+    const size_t lengths[] = { 0, 1, bytes.find("PLAYER 2"), bytes.find("\t\t\t\"Pause Menu\"") };
+    for (size_t length : lengths)
+    {
+        SCOPED_TRACE(length);
+        native_platform::warnings.clear();
+        EXPECT_EQ(read_into_fresh_store(bytes.substr(0, length)), 0);
+        EXPECT_EQ(native_platform::warnings.size(), 1u);
+    }
+}
+
+TEST_F(file_test, long_texts_are_cut_to_their_fields)
+{
+    std::string control(200, 'c');
+    std::string bytes = replace_once(golden("ctrllers_mixed.dat"), "\"Escape\"=12:1", "\"" + control + "\"=12:1");
+    EXPECT_EQ(read_into_fresh_store(bytes), 1);
+    EXPECT_TRUE(native_platform::warnings.empty());
+    EXPECT_EQ(std::string(get_keyboard_action_map(0, nullptr)[12].control_name), std::string(127, 'c'));
+}
+
+TEST_F(file_test, mapping_code_without_a_control_is_read_as_unbound)
+{
+    std::string bytes = golden("ctrllers_mixed.dat");
+    bytes = replace_once(bytes, "\"Button 7\"=12:7", "\"Button 7\"=13:7");
+    bytes = replace_once(bytes, "\"Escape\"=12:1", "\"Escape\"=-2:1");
+    EXPECT_EQ(read_into_fresh_store(bytes), 1);
+    EXPECT_TRUE(native_platform::warnings.empty());
+    EXPECT_EQ(native_platform::debug_lines.size(), 2u);
+    EXPECT_EQ(first_joystick_action_map(0)->next->actions[18].mapping_code, -1);
+    EXPECT_EQ(get_keyboard_action_map(0, nullptr)[12].mapping_code, -1);
+    std::string expected = replace_once(golden("ctrllers_mixed.dat"), "\"Button 7\"=12:7", "\"UNMAPPED\"=-1:-1");
+    expected = replace_once(expected, "\"Escape\"=12:1", "\"UNMAPPED\"=-1:-1");
+    EXPECT_EQ(written(), expected);
+    EXPECT_TRUE(native_platform::warnings.empty());
+}
+
+TEST_F(file_test, device_names_the_file_cannot_carry_are_written_readably)
+{
+    GUID one = make_guid(1, 0, 0, 0), two = make_guid(2, 0, 0, 0);
+    get_joystick_action_map(&one, nullptr, "", 0, 0, nullptr, 0);
+    get_joystick_action_map(&two, nullptr, "Pad \"Pro\"", 0, 1, nullptr, 0);
+    std::string bytes = written();
+    EXPECT_NE(bytes.find(":\"Game Controller\":0\r\n"), std::string::npos);
+    EXPECT_NE(bytes.find(":\"Pad 'Pro'\":0\r\n"), std::string::npos);
+    EXPECT_EQ(read_into_fresh_store(bytes), 1);
+    EXPECT_TRUE(native_platform::warnings.empty());
+    EXPECT_STREQ(first_joystick_action_map(0)->device_name, "Game Controller");
+    EXPECT_STREQ(first_joystick_action_map(1)->device_name, "Pad 'Pro'");
+}
+
+TEST_F(file_test, joystick_control_with_an_unknown_code_is_written_unbound)
+{
+    GUID one = make_guid(1, 0, 0, 0);
+    bind(&get_joystick_action_map(&one, nullptr, "Pad", 0, 0, nullptr, 0)[0], 20, 1, "odd");
+    std::string bytes = written();
+    EXPECT_NE(bytes.find("\"User Interface - Up\"=\"UNMAPPED\"=-1:-1\r\n"), std::string::npos);
+    EXPECT_EQ(native_platform::warnings, std::vector<std::string>{ "Unknown mapping_code - 20" });
+}
+
+TEST_F(file_test, failed_write_keeps_the_old_file)
+{
+    fill_mixed_store();
+    std::string old_bytes = written();
+    get_keyboard_action_map(0, nullptr)[0].control_name[0] = '\0';
+    // A folder where the new file should go makes the write fail.
+    mkdir((data_file() + ".new").c_str(), 0777);
+    write_controller_data_file();
+    EXPECT_EQ(native_platform::warnings,
+              std::vector<std::string>{ "Failed to write to \"" + data_file_path() + "\"" });
+    EXPECT_EQ(read_bytes(data_file()), old_bytes);
+}
+
+TEST_F(file_test, damaged_file_is_kept_as_a_backup)
+{
+    write_data_file("old backup");
+    rename(data_file().c_str(), (data_file() + ".bak").c_str());
+    std::string damaged = replace_once(golden("ctrllers_mixed.dat"), "PLAYER 2:", "PLAYER 3:");
+    EXPECT_EQ(read_into_fresh_store(damaged), 0);
+    back_up_controller_data_file();
+    write_controller_data_file();
+    EXPECT_EQ(read_bytes(data_file() + ".bak"), damaged);
+    EXPECT_NE(read_bytes(data_file()), damaged);
+}
+}

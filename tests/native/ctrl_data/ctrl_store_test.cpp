@@ -1,0 +1,163 @@
+// The player mapping store.
+#include "ctrl_test_support.h"
+
+namespace
+{
+class store_test : public controller_data_test {};
+
+bool all_unbound(const action_mapping *map, int count)
+{
+    for (int i = 0; i < count; i++)
+        if (map[i].mapping_code != -1 || map[i].control_name[0])
+            return false;
+    return true;
+}
+
+TEST_F(store_test, new_keyboard_map_is_unbound_and_stays_in_place)
+{
+    int existed = 7;
+    action_mapping *map = get_keyboard_action_map(1, &existed);
+    EXPECT_EQ(existed, 0);
+    EXPECT_TRUE(all_unbound(map, NUM_KEYBOARD_ACTIONS));
+    EXPECT_STREQ(map[3].action_name, "Handbrake");
+    map[3].mapping_code = BUTTON;
+    map[3].button_index = 0x39;
+    strcpy(map[3].control_name, "Spacebar");
+    EXPECT_EQ(get_keyboard_action_map(1, &existed), map);
+    EXPECT_EQ(existed, 1);
+    EXPECT_EQ(get_keyboard_action_map(1, nullptr)[3].button_index, 0x39);
+    EXPECT_NE(get_keyboard_action_map(0, nullptr), map);
+}
+
+TEST_F(store_test, joystick_map_is_added_once_per_instance)
+{
+    GUID instance = make_guid(10, 1, 2, 3);
+    GUID product = usb_product_guid(0x046D, 0xC24F);
+    int existed = 7;
+    action_mapping *actions = get_joystick_action_map(&instance, &product, "Wheel", 2, 0, &existed, 0);
+    EXPECT_EQ(existed, 0);
+    EXPECT_EQ(get_num_joysticks(0), 1u);
+    EXPECT_TRUE(all_unbound(actions, NUM_JOYSTICK_ACTIONS));
+    EXPECT_EQ(actions[10].allowed_control_types, 6u);
+    joystick_action_map *map = first_joystick_action_map(0);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->actions, actions);
+    EXPECT_TRUE(guids_equal(&map->instance_guid, &instance));
+    EXPECT_TRUE(guids_equal(&map->product_guid, &product));
+    EXPECT_STREQ(map->device_name, "Wheel");
+    EXPECT_EQ(map->controller_type, 2);
+
+    // The second call finds the map and changes none of its fields.
+    actions[6].mapping_code = AXIS_Z;
+    EXPECT_EQ(get_joystick_action_map(&instance, nullptr, "Other", 0, 0, &existed, 1), actions);
+    EXPECT_EQ(existed, 1);
+    EXPECT_STREQ(map->device_name, "Wheel");
+    EXPECT_EQ(map->controller_type, 2);
+    EXPECT_EQ(actions[6].mapping_code, AXIS_Z);
+    EXPECT_EQ(get_num_joysticks(0), 1u);
+
+    // A second device goes to the end of the list.
+    GUID second = make_guid(11, 1, 2, 3);
+    get_joystick_action_map(&second, &product, "Wheel", 2, 0, nullptr, 0);
+    EXPECT_EQ(get_num_joysticks(0), 2u);
+    ASSERT_NE(map->next, nullptr);
+    EXPECT_TRUE(guids_equal(&map->next->instance_guid, &second));
+    EXPECT_EQ(map->next->prev, map);
+}
+
+TEST_F(store_test, players_lists_are_independent)
+{
+    GUID instance = make_guid(10, 1, 2, 3);
+    action_mapping *first = get_joystick_action_map(&instance, nullptr, "Pad", 0, 0, nullptr, 0);
+    action_mapping *second = get_joystick_action_map(&instance, nullptr, "Pad", 0, 1, nullptr, 0);
+    EXPECT_NE(first, second);
+    first[0].mapping_code = POV_UP;
+    EXPECT_EQ(second[0].mapping_code, -1);
+    set_controller_type(&instance, 1);
+    EXPECT_EQ(first_joystick_action_map(0)->controller_type, 1);
+    EXPECT_EQ(first_joystick_action_map(1)->controller_type, 1);
+}
+
+TEST_F(store_test, set_controller_type_touches_only_that_device)
+{
+    GUID one = make_guid(1, 0, 0, 0), two = make_guid(2, 0, 0, 0);
+    get_joystick_action_map(&one, nullptr, "A", 0, 0, nullptr, 0);
+    get_joystick_action_map(&two, nullptr, "B", 0, 0, nullptr, 0);
+    joystick_device *device = add_attached_joystick("A", &one, nullptr);
+    set_controller_type(&two, 2);
+    EXPECT_EQ(first_joystick_action_map(0)->controller_type, 0);
+    EXPECT_EQ(first_joystick_action_map(0)->next->controller_type, 2);
+    EXPECT_EQ(device->controller_type, 0);
+}
+
+TEST_F(store_test, removing_maps_empties_the_list)
+{
+    GUID instance = make_guid(10, 1, 2, 3);
+    get_joystick_action_map(&instance, nullptr, "Pad", 0, 0, nullptr, 0)[4].mapping_code = BUTTON;
+    get_joystick_action_map(&instance, nullptr, "Pad", 0, 1, nullptr, 0);
+    remove_joystick_action_maps(0);
+    EXPECT_EQ(get_num_joysticks(0), 0u);
+    EXPECT_EQ(first_joystick_action_map(0), nullptr);
+    EXPECT_EQ(get_num_joysticks(1), 1u);
+    int existed = 7;
+    action_mapping *fresh = get_joystick_action_map(&instance, nullptr, "Pad", 0, 0, &existed, 0);
+    EXPECT_EQ(existed, 0);
+    EXPECT_EQ(fresh[4].mapping_code, -1);
+}
+
+TEST_F(store_test, missing_map_is_fatal_when_demanded)
+{
+    GUID instance = make_guid(10, 1, 2, 3);
+    EXPECT_EQ(FATAL_TEXT(get_joystick_action_map(&instance, nullptr, "Pad", 0, 0, nullptr, 1)),
+              "Joystick not found in joystick list");
+    EXPECT_EQ(get_num_joysticks(0), 0u);
+}
+
+TEST_F(store_test, device_name_is_cut_to_255_characters)
+{
+    GUID instance = make_guid(10, 1, 2, 3);
+    std::string name(400, 'n');
+    get_joystick_action_map(&instance, nullptr, name.c_str(), 0, 0, nullptr, 0);
+    EXPECT_EQ(std::string(first_joystick_action_map(0)->device_name), std::string(255, 'n'));
+}
+
+TEST_F(store_test, assertions)
+{
+    GUID instance = make_guid(10, 1, 2, 3);
+    const std::string player = "ASSERT (player_index >= 0) && (player_index <= 1) (";
+    EXPECT_EQ(FATAL_TEXT(get_keyboard_action_map(2, nullptr)).rfind(player, 0), 0u);
+    EXPECT_EQ(FATAL_TEXT(get_keyboard_action_map(-1, nullptr)).rfind(player, 0), 0u);
+    EXPECT_EQ(FATAL_TEXT(add_joystick_action_map(2)).rfind(player, 0), 0u);
+    EXPECT_EQ(FATAL_TEXT(remove_joystick_action_maps(2)).rfind(player, 0), 0u);
+    EXPECT_EQ(FATAL_TEXT(get_joystick_action_map(&instance, nullptr, "", 0, 2, nullptr, 0)).rfind(player, 0), 0u);
+    const std::string guid = "ASSERT instance_guid (";
+    EXPECT_EQ(FATAL_TEXT(get_joystick_action_map(nullptr, nullptr, "", 0, 0, nullptr, 0)).rfind(guid, 0), 0u);
+    EXPECT_EQ(FATAL_TEXT(set_controller_type(nullptr, 0)).rfind(guid, 0), 0u);
+
+    controller_database_initialised = 0;
+    const std::string initialised = "ASSERT controller_database_initialised (";
+    EXPECT_EQ(FATAL_TEXT(get_keyboard_action_map(0, nullptr)).rfind(initialised, 0), 0u);
+    EXPECT_EQ(FATAL_TEXT(get_joystick_action_map(&instance, nullptr, "", 0, 0, nullptr, 0)).rfind(initialised, 0), 0u);
+    EXPECT_EQ(FATAL_TEXT(set_controller_type(&instance, 0)).rfind(initialised, 0), 0u);
+    EXPECT_EQ(FATAL_TEXT(write_controller_data_file()).rfind(initialised, 0), 0u);
+    EXPECT_EQ(FATAL_TEXT(read_controller_data_file()).rfind(initialised, 0), 0u);
+    init_controller_database();
+}
+
+TEST_F(store_test, attached_list_holds_sixteen_devices)
+{
+    GUID instance = make_guid(0, 0, 0, 0), product = usb_product_guid(0x045E, 0x028E);
+    for (int i = 0; i < MAX_JOYSTICKS; i++)
+    {
+        instance.Data1 = i;
+        joystick_device *device = add_attached_joystick("Controller (XBOX 360 For Windows)", &instance, &product);
+        ASSERT_NE(device, nullptr);
+        EXPECT_EQ(device->device_index, i);
+        EXPECT_EQ(device->controller_type, 0);
+    }
+    EXPECT_EQ(add_attached_joystick("One too many", &instance, &product), nullptr);
+    EXPECT_EQ(attached_joystick_count, MAX_JOYSTICKS);
+    clear_attached_joysticks();
+    EXPECT_EQ(attached_joystick_count, 0);
+}
+}
