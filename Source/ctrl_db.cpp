@@ -615,10 +615,12 @@ void back_up_controller_data_file(void)
 
 // A field of text up to the next double quote, as scanf's %[^"] takes it
 // (at least one character), but kept to the buffer's size and the rest of
-// the field passed over. Gives where the field ends, or NULL when empty.
+// the field passed over. A field also ends at the line end, which could
+// not be written back inside a line. Gives where the field ends, or NULL
+// when it is empty.
 static const char *read_quoted_field(const char *text, char *buffer, size_t buffer_size)
 {
-    size_t length = strcspn(text, "\"");
+    size_t length = strcspn(text, "\"\n");
     if (length == 0)
         return NULL;
     size_t kept = length < buffer_size - 1 ? length : buffer_size - 1;

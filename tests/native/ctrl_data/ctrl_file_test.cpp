@@ -288,6 +288,17 @@ TEST_F(file_test, long_texts_are_cut_to_their_fields)
     EXPECT_EQ(std::string(get_keyboard_action_map(0, nullptr)[12].control_name), std::string(127, 'c'));
 }
 
+TEST_F(file_test, control_text_ends_at_the_line_end)
+{
+    std::string bytes = replace_once(golden("ctrllers_mixed.dat"), "\"Escape\"=12:1\r\n", "\"Esc\r\n");
+    EXPECT_EQ(read_into_fresh_store(bytes), 1);
+    EXPECT_STREQ(get_keyboard_action_map(0, nullptr)[12].control_name, "Esc");
+    std::string first = written();
+    EXPECT_NE(first.find("\"Pause Menu\"=\"Esc\"=-1:-1\r\n"), std::string::npos);
+    EXPECT_EQ(read_into_fresh_store(first), 1);
+    EXPECT_EQ(written(), first);
+}
+
 TEST_F(file_test, mapping_code_without_a_control_is_read_as_unbound)
 {
     std::string bytes = golden("ctrllers_mixed.dat");
