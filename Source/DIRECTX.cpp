@@ -1,7 +1,176 @@
-// Direct3D 8 adapter enumeration (placeholder until it lands).
+// Direct3D 8 adapter enumeration: every adapter with its modes is copied
+// into a table once at start-up; nothing asks Direct3D afterwards.
 #include "DIRECTX.h"
 
-void create_direct3d_object(void) {}
-void enumerate_graphics_devices(void) {}
-void release_direct3d_object(void) {}
-int get_graphics_device_count(void) { return 0; }
+#include <stdlib.h>
+#include <string.h>
+
+#include "MISC.h"
+
+graphics_device_struct graphics_device_array[MAX_GRAPHICS_DEVICES];
+int32_t graphics_device_array_count = 0;
+int32_t current_adapter_index = 0;
+IDirect3D8 *direct3d_object = NULL;
+
+typedef IDirect3D8 *(WINAPI *direct3d_create_function)(UINT);
+
+void create_direct3d_object(void)
+{
+    // By full path from the system folder: a d3d8.dll planted beside the
+    // launcher or in the working folder is never picked up. There is no
+    // import library for it, so the entry point is looked up.
+    direct3d_create_function direct3d_create = NULL;
+    char path[MAX_PATH];
+    UINT length = GetSystemDirectoryA(path, MAX_PATH);
+    if (length > 0 && length < MAX_PATH - 10)
+    {
+        strcat(path, "\\d3d8.dll");
+        HMODULE library = LoadLibraryA(path);
+        if (library)
+            direct3d_create = (direct3d_create_function) (void (*)(void))
+                GetProcAddress(library, "Direct3DCreate8");
+    }
+    if (direct3d_create)
+        direct3d_object = direct3d_create(D3D_SDK_VERSION);
+    if (!direct3d_object)
+        fatal_error("Failed to create main direct3d object");
+}
+
+static void show_no_adapter_box(void)
+{
+    MessageBoxA(NULL, NO_ADAPTER_TEXT, "", MB_SYSTEMMODAL | MB_ICONWARNING);
+    release_all();
+    ExitProcess(FATAL_EXIT_CODE);
+}
+
+void enumerate_graphics_devices(void)
+{
+    ASSERT (direct3d_object);
+    UINT adapter_count = direct3d_object->GetAdapterCount();
+    graphics_device_array_count = 0;
+    memset(graphics_device_array, 0, sizeof graphics_device_array);
+
+    for (UINT adapter = 0; adapter < adapter_count; adapter++)
+    {
+        if (graphics_device_array_count == MAX_GRAPHICS_DEVICES)
+        {
+            debug_print("Only the first %d of %u display adapters are listed", MAX_GRAPHICS_DEVICES, adapter_count);
+            break;
+        }
+        D3DCAPS8 caps;
+        memset(&caps, 0, sizeof caps);
+        HRESULT result = direct3d_object->GetDeviceCaps(adapter, D3DDEVTYPE_HAL, &caps);
+        if (FAILED(result))
+        {
+            debug_print("Failed to get device caps (0x%08x)", (unsigned) result);
+            continue;
+        }
+        D3DADAPTER_IDENTIFIER8 identifier;
+        memset(&identifier, 0, sizeof identifier);
+        result = direct3d_object->GetAdapterIdentifier(adapter, D3DENUM_NO_WHQL_LEVEL, &identifier);
+        if (FAILED(result))
+        {
+            debug_print("Failed to get adapter name (%ld)", (long) result);
+            continue;
+        }
+
+        int adapter_index = graphics_device_array_count;
+        graphics_device_struct *device = &graphics_device_array[adapter_index];
+        // A driver need not terminate its description.
+        size_t name_length = strnlen(identifier.Description, sizeof identifier.Description);
+        if (name_length > sizeof device->name - 1)
+            name_length = sizeof device->name - 1;
+        memcpy(device->name, identifier.Description, name_length);
+        device->name[name_length] = '\0';
+        device->adapter_ordinal = (int32_t) adapter;
+
+        UINT mode_count = direct3d_object->GetAdapterModeCount(adapter);
+        device->display_mode_count = (int32_t) mode_count;
+        device->display_modes = (D3DDISPLAYMODE *) calloc(mode_count ? mode_count : 1, sizeof (D3DDISPLAYMODE));
+        ASSERT (device->display_modes);
+        for (UINT mode = 0; mode < mode_count; mode++)
+        {
+            ASSERT ((adapter_index >= 0) && (adapter_index < MAX_GRAPHICS_DEVICES));
+            if (FAILED(direct3d_object->EnumAdapterModes(adapter, mode, &device->display_modes[mode])))
+                device->display_modes[mode].Format = D3DFMT_UNKNOWN;
+        }
+
+        if ((caps.VertexShaderVersion & 0xFF00) >= 0x0100)
+            device->vertex_shader_support = 1;
+        if ((caps.PixelShaderVersion & 0xFF00) >= 0x0100)
+            device->pixel_shader_support = 1;
+        device->max_texture_width = (int32_t) caps.MaxTextureWidth;
+        device->max_texture_height = (int32_t) caps.MaxTextureHeight;
+        device->hardware_tnl_support = (int32_t) (caps.DevCaps & D3DDEVCAPS_HWTRANSFORMANDLIGHT);
+        graphics_device_array_count++;
+    }
+
+    if (graphics_device_array_count == 0)
+        show_no_adapter_box();
+}
+
+void release_direct3d_object(void)
+{
+    if (direct3d_object)
+    {
+        direct3d_object->Release();
+        direct3d_object = NULL;
+    }
+}
+
+#define ASSERT_ADAPTER_INDEX() \
+    ASSERT ((adapter_index >= 0) && (adapter_index < graphics_device_array_count))
+
+int get_graphics_device_count(void)
+{
+    return graphics_device_array_count;
+}
+
+const char *get_graphics_device_name(int adapter_index)
+{
+    ASSERT_ADAPTER_INDEX();
+    return graphics_device_array[adapter_index].name;
+}
+
+int get_vertex_shader_support(int adapter_index)
+{
+    ASSERT_ADAPTER_INDEX();
+    return graphics_device_array[adapter_index].vertex_shader_support;
+}
+
+int get_pixel_shader_support(int adapter_index)
+{
+    ASSERT_ADAPTER_INDEX();
+    return graphics_device_array[adapter_index].pixel_shader_support;
+}
+
+int get_hardware_tnl_support(int adapter_index)
+{
+    ASSERT_ADAPTER_INDEX();
+    return graphics_device_array[adapter_index].hardware_tnl_support;
+}
+
+int get_max_texture_width(int adapter_index)
+{
+    ASSERT_ADAPTER_INDEX();
+    return graphics_device_array[adapter_index].max_texture_width;
+}
+
+int get_max_texture_height(int adapter_index)
+{
+    ASSERT_ADAPTER_INDEX();
+    return graphics_device_array[adapter_index].max_texture_height;
+}
+
+int get_display_mode_count(int adapter_index)
+{
+    ASSERT_ADAPTER_INDEX();
+    return graphics_device_array[adapter_index].display_mode_count;
+}
+
+void get_display_mode(int adapter_index, int mode_index, D3DDISPLAYMODE *mode)
+{
+    ASSERT_ADAPTER_INDEX();
+    ASSERT ((mode_index >= 0) && (mode_index < graphics_device_array [adapter_index].display_mode_count));
+    *mode = graphics_device_array[adapter_index].display_modes[mode_index];
+}

@@ -1,0 +1,101 @@
+#include "hardware_scenario.h"
+
+#include <stdio.h>
+
+#include "win_test_support.h"
+#include "DIRECTX.h"
+#include "LANGUAGE.h"
+#include "main.h"
+
+void write_scenario(const char *variable, const char *file_name, const std::string &text)
+{
+    std::string path = test_program_folder() + "\\" + file_name;
+    FILE *file = fopen(path.c_str(), "wb");
+    if (file)
+    {
+        fwrite(text.data(), 1, text.size(), file);
+        fclose(file);
+    }
+    SetEnvironmentVariableA(variable, path.c_str());
+}
+
+void write_d3d8_scenario(const std::string &text)
+{
+    write_scenario("GAMECFG_D3D8_SCENARIO", "d3d8_scenario.txt", text);
+}
+
+void write_dsound_scenario(const std::string &text)
+{
+    write_scenario("GAMECFG_DSOUND_SCENARIO", "dsound_scenario.txt", text);
+}
+
+void enumerate_scenario_adapters(const std::string &d3d8_scenario)
+{
+    write_d3d8_scenario(d3d8_scenario);
+    create_direct3d_object();
+    enumerate_graphics_devices();
+    release_direct3d_object();
+}
+
+void use_test_string_library(void)
+{
+    if (!program_instance)
+        program_instance = GetModuleHandleA(NULL);
+    if (current_language_string_dll_instance)
+        return;
+    std::string path = test_program_folder() + "\\str_eng.dll";
+    HINSTANCE library = LoadLibraryExA(path.c_str(), NULL, LOAD_LIBRARY_AS_DATAFILE);
+    current_language_string_dll_instance = library ? library : GetModuleHandleA(NULL);
+}
+
+static LRESULT CALLBACK parent_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    return DefWindowProcA(window, message, wparam, lparam);
+}
+
+HWND create_page_parent(void)
+{
+    static bool registered = false;
+    if (!registered)
+    {
+        WNDCLASSA window_class = {};
+        window_class.lpfnWndProc = parent_proc;
+        window_class.hInstance = GetModuleHandleA(NULL);
+        window_class.hCursor = LoadCursor(NULL, IDC_ARROW);
+        window_class.hbrBackground = (HBRUSH) (COLOR_BTNFACE + 1);
+        window_class.lpszClassName = "Page Test Parent";
+        RegisterClassA(&window_class);
+        registered = true;
+    }
+    HWND parent = CreateWindowExA(0, "Page Test Parent", "page test", WS_POPUP | WS_VISIBLE,
+                                  100, 100, 380, 190, NULL, NULL, GetModuleHandleA(NULL), NULL);
+    pump_messages(0);
+    return parent;
+}
+
+std::string combo_entry_text(HWND combo, int index)
+{
+    char text[1024];
+    text[0] = '\0';
+    LRESULT length = SendMessageA(combo, CB_GETLBTEXTLEN, index, 0);
+    if (length == CB_ERR || length >= (LRESULT) sizeof text)
+        return "<bad entry>";
+    SendMessageA(combo, CB_GETLBTEXT, index, (LPARAM) text);
+    return text;
+}
+
+int combo_count(HWND combo)
+{
+    return (int) SendMessageA(combo, CB_GETCOUNT, 0, 0);
+}
+
+int combo_selection(HWND combo)
+{
+    return (int) SendMessageA(combo, CB_GETCURSEL, 0, 0);
+}
+
+std::string combo_selected_text(HWND combo)
+{
+    int selection = combo_selection(combo);
+    return selection < 0 ? "" : combo_entry_text(combo, selection);
+}

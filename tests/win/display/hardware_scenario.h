@@ -1,0 +1,28 @@
+// Shared by the Display, Audio and Detail Level tests: scenario files for
+// the d3d8.dll and dsound.dll doubles, a string library, a parent window.
+#pragma once
+
+#include <windows.h>
+#include <string>
+
+// Writes text to <test folder>\<file_name> and names it in the environment
+// variable (which gamecfg.exe started from this process inherits).
+void write_scenario(const char *variable, const char *file_name, const std::string &text);
+void write_d3d8_scenario(const std::string &text);
+void write_dsound_scenario(const std::string &text);
+
+// Creates, enumerates and releases exactly as start-up does.
+void enumerate_scenario_adapters(const std::string &d3d8_scenario);
+
+// A string library for the pages: str_eng.dll of the test tree when it is
+// there, else the test program itself (whose texts are empty).
+void use_test_string_library(void);
+
+// A visible top-level window at (100, 100) standing in for the tab control.
+HWND create_page_parent(void);
+
+// Texts of a combo box's entries, and of its selected entry ("" for none).
+std::string combo_entry_text(HWND combo, int index);
+int combo_count(HWND combo);
+int combo_selection(HWND combo);
+std::string combo_selected_text(HWND combo);
