@@ -1,17 +1,132 @@
-// The Audio page (placeholder until the page lands).
+// The Audio page: the sound device and three sound options. The devices
+// are listed once, when the tab is inserted.
 #include "AUDIO.h"
+
+#include <mmsystem.h>
+#include <dsound.h>
+#include <stdio.h>
+
 #include "main.h"
 #include "MISC.h"
+#include "REGISTRY.h"
+#include "LANGUAGE.h"
+#include "bitmap.h"
+
+enum
+{
+    AUDIO_DEVICE_LABEL = 3,
+    AUDIO_ENABLE_SOUND = 4,
+    AUDIO_DEVICE_LIST = 5,
+    AUDIO_HARDWARE_ACCELERATION = 6,
+    AUDIO_ENVIRONMENT_EFFECTS = 7,
+};
+
+static window_control_struct window_controls[] =
+{
+    WINDOW_CONTROL_PLACEHOLDERS,
+    { 3, "STATIC", "Sound Device", 10, 10, 140, 20, 0x50000000, 0, NULL },
+    { 4, "BUTTON", "Enable Sound", 0, 50, 120, 20, 0x50010003, 0, NULL },
+    { 5, "COMBOBOX", "", 150, 10, 183, 1000, 0x50010002, 0, NULL },
+    { 6, "BUTTON", "Hardware Acceleration", 0, 80, 165, 20, 0x50010003, 0, NULL },
+    { 7, "BUTTON", "Environmental Effects", 0, 110, 175, 20, 0x50010003, 0, NULL },
+};
+
+char sound_device_names[MAX_SOUND_DEVICES][128];
+int sound_device_count = 0;
+
+static int enable_sound = 0;
+static int enable_hardware_acceleration = 0;
+static int enable_environment_effects = 0;
+
+static save_data_handle sdh_audio_adapter = NULL;
+static save_data_handle sdh_enable_sound = NULL;
+static save_data_handle sdh_enable_hardware_acceleration = NULL;
+static save_data_handle sdh_enable_environment_effects = NULL;
 
 static bool audio_class_registered = false;
-static window_control_struct window_controls[] = { WINDOW_CONTROL_PLACEHOLDERS };
+
+static HWND control(int index)
+{
+    return window_controls[index].hwnd;
+}
+
+static BOOL CALLBACK record_sound_device(GUID *, const char *description, const char *, void *)
+{
+    // Later devices are passed over, but the enumeration runs to its end.
+    if (sound_device_count < MAX_SOUND_DEVICES)
+    {
+        snprintf(sound_device_names[sound_device_count], sizeof sound_device_names[0], "%s",
+                 description ? description : "");
+        sound_device_count++;
+    }
+    return TRUE;
+}
+
+void enumerate_sound_devices(void)
+{
+    sound_device_count = 0;
+    DirectSoundEnumerateA(record_sound_device, NULL);
+}
 
 static LRESULT CALLBACK audio_page_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {
+    switch (message)
+    {
+    case WM_PAINT:
+    {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(window, &paint);
+        draw_bitmap_data(speaker_bitmap, 180, 40, dc);
+        EndPaint(window, &paint);
+        return 0;
+    }
+
+    case WM_COMMAND:
+    {
+        int id = LOWORD(wparam);
+        int notification = HIWORD(wparam);
+        if (notification == CBN_SELCHANGE && id == AUDIO_DEVICE_LIST)
+        {
+            ASSERT (sdh_audio_adapter);
+            char text[128];
+            text[0] = '\0';
+            LRESULT selection = SendMessageA(control(AUDIO_DEVICE_LIST), CB_GETCURSEL, 0, 0);
+            if (selection != CB_ERR
+                && SendMessageA(control(AUDIO_DEVICE_LIST), CB_GETLBTEXTLEN, selection, 0) < (LRESULT) sizeof text)
+                SendMessageA(control(AUDIO_DEVICE_LIST), CB_GETLBTEXT, selection, (LPARAM) text);
+            set_save_data(sdh_audio_adapter, text);
+            save_settings();
+        }
+        else if (notification == BN_CLICKED)
+        {
+            int checked = SendMessageA(control(id), BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0;
+            if (id == AUDIO_ENABLE_SOUND)
+            {
+                ASSERT (sdh_enable_sound);
+                enable_sound = checked;
+                set_save_data(sdh_enable_sound, &enable_sound);
+                save_settings();
+            }
+            else if (id == AUDIO_HARDWARE_ACCELERATION)
+            {
+                ASSERT (sdh_enable_hardware_acceleration);
+                enable_hardware_acceleration = checked;
+                set_save_data(sdh_enable_hardware_acceleration, &enable_hardware_acceleration);
+                save_settings();
+            }
+            else if (id == AUDIO_ENVIRONMENT_EFFECTS)
+            {
+                ASSERT (sdh_enable_environment_effects);
+                enable_environment_effects = checked;
+                set_save_data(sdh_enable_environment_effects, &enable_environment_effects);
+                save_settings();
+            }
+        }
+        return 0;
+    }
+    }
     return DefWindowProcA(window, message, wparam, lparam);
 }
-
-void enumerate_sound_devices(void) {}
 
 HWND create_audio_page(HWND parent)
 {
@@ -20,4 +135,74 @@ HWND create_audio_page(HWND parent)
                               "Failed to create audio window (%ld)", window_controls);
 }
 
-void fill_audio_page(void) {}
+static void set_check(int index, int checked)
+{
+    SendMessageA(control(index), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+void fill_audio_page(void)
+{
+    HWND list = control(AUDIO_DEVICE_LIST);
+    for (int i = 0; i < sound_device_count; i++)
+        SendMessageA(list, CB_ADDSTRING, 0, (LPARAM) sound_device_names[i]);
+    SendMessageA(list, CB_SETCURSEL, 0, 0);
+
+    ASSERT (current_language_string_dll_instance);
+    static const int text_ids[][2] =
+    {
+        { AUDIO_DEVICE_LABEL, 112 },
+        { AUDIO_ENABLE_SOUND, 109 },
+        { AUDIO_HARDWARE_ACCELERATION, 161 },
+        { AUDIO_ENVIRONMENT_EFFECTS, 162 },
+    };
+    for (int i = 0; i < NUM_ELEMENTS(text_ids); i++)
+    {
+        char text[512];
+        load_language_string(text_ids[i][1], text, sizeof text);
+        SetWindowTextA(control(text_ids[i][0]), text);
+    }
+
+    char stored_device[512];
+    DWORD stored_sound = 0, stored_acceleration = 0, stored_effects = 0;
+    sdh_audio_adapter = get_save_data(stored_device, "Audio Adapter", REG_SZ, sizeof stored_device);
+    sdh_enable_sound = get_save_data(&stored_sound, "Enable Sound", REG_DWORD, 4);
+    sdh_enable_hardware_acceleration = get_save_data(&stored_acceleration, "Enable Audio HW Acceleration", REG_DWORD, 4);
+    sdh_enable_environment_effects = get_save_data(&stored_effects, "Enable Envsound Effects", REG_DWORD, 4);
+
+    if (sdh_audio_adapter)
+    {
+        // A device that is gone (a card replaced, a headset unplugged) leaves
+        // the first device selected; the stored name stays until the player
+        // picks one.
+        LRESULT found = SendMessageA(list, CB_FINDSTRINGEXACT, 0, (LPARAM) stored_device);
+        if (found != CB_ERR)
+            SendMessageA(list, CB_SETCURSEL, found, 0);
+        else
+            debug_print("Stored sound device \"%s\" is not present", stored_device);
+    }
+
+    enable_sound = (!sdh_enable_sound || stored_sound) ? 1 : 0;
+    set_check(AUDIO_ENABLE_SOUND, enable_sound);
+    enable_environment_effects = (sdh_enable_environment_effects && stored_effects) ? 1 : 0;
+    set_check(AUDIO_ENVIRONMENT_EFFECTS, enable_environment_effects);
+    enable_hardware_acceleration = (sdh_enable_hardware_acceleration && stored_acceleration) ? 1 : 0;
+    set_check(AUDIO_HARDWARE_ACCELERATION, enable_hardware_acceleration);
+
+    if (!sdh_audio_adapter)
+    {
+        char text[128];
+        text[0] = '\0';
+        LRESULT selection = SendMessageA(list, CB_GETCURSEL, 0, 0);
+        if (selection != CB_ERR)
+            SendMessageA(list, CB_GETLBTEXT, selection, (LPARAM) text);
+        sdh_audio_adapter = add_save_data("Audio Adapter", REG_SZ, text);
+    }
+    if (!sdh_enable_sound)
+        sdh_enable_sound = add_save_data("Enable Sound", REG_DWORD, &enable_sound);
+    if (!sdh_enable_hardware_acceleration)
+        sdh_enable_hardware_acceleration = add_save_data("Enable Audio HW Acceleration", REG_DWORD,
+                                                         &enable_hardware_acceleration);
+    if (!sdh_enable_environment_effects)
+        sdh_enable_environment_effects = add_save_data("Enable Envsound Effects", REG_DWORD,
+                                                       &enable_environment_effects);
+}

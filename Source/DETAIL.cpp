@@ -1,17 +1,203 @@
-// The Detail Level page (placeholder until the page lands).
+// The Detail Level page: on/off options in an owner-drawn list with drawn
+// check boxes, and the environment mapping choice. Defaults follow the
+// first adapter and are fixed at start-up.
 #include "DETAIL.h"
+
 #include "main.h"
 #include "MISC.h"
+#include "DIRECTX.h"
+#include "LANGUAGE.h"
+#include "display_logic.h"
 
+enum
+{
+    DETAIL_TOGGLE_LIST = 3,
+    DETAIL_ENVMAPPING_GROUP = 4,
+    DETAIL_ENVMAPPING_NONE = 5,
+    DETAIL_ENVMAPPING_SIMPLE = 6,
+    DETAIL_ENVMAPPING_COMPLEX = 7,
+};
+
+static window_control_struct window_controls[] =
+{
+    WINDOW_CONTROL_PLACEHOLDERS,
+    { 3, "LISTBOX", "", 5, 5, 130, 140, 0x50000151, 0x200, NULL },
+    { 4, "BUTTON", "Environment Mapping", 140, 5, 200, 140, 0x50000007, 0, NULL },
+    { 5, "BUTTON", "None", 145, 30, 190, 30, 0x50030009, 0, NULL },
+    { 6, "BUTTON", "Simple", 145, 55, 190, 30, 0x50010009, 0, NULL },
+    { 7, "BUTTON", "Complex", 145, 80, 190, 30, 0x50010009, 0, NULL },
+};
+
+toggle_options_struct toggle_options[NUM_TOGGLE_OPTIONS] =
+{
+    { 121, 0, 1, "Dynamic Shadows", NULL },
+};
+
+radio_options_struct radio_options[NUM_RADIO_OPTIONS] =
+{
+    { { DETAIL_ENVMAPPING_NONE, DETAIL_ENVMAPPING_SIMPLE, DETAIL_ENVMAPPING_COMPLEX }, 0, "Envmapping", NULL },
+};
+
+#define CHECK_BOX_WIDTH 13
+#define CHECK_BOX_HEIGHT 15
+#define LIST_ITEM_HEIGHT 17
+#define LIST_TEXT_X 18
+
+// The four check-box cells stacked in bitmap 120: checked, unchecked,
+// checked greyed, unchecked greyed.
+static HDC listbox_bitmap_dc = NULL;
 static bool detail_class_registered = false;
-static window_control_struct window_controls[] = { WINDOW_CONTROL_PLACEHOLDERS };
+
+static HWND control(int index)
+{
+    return window_controls[index].hwnd;
+}
+
+static void compute_detail_defaults(void)
+{
+    int adapter = current_adapter_index;
+    detail_defaults defaults = compute_detail_defaults_for(
+        get_max_texture_width(adapter), get_max_texture_height(adapter), get_hardware_tnl_support(adapter),
+        get_vertex_shader_support(adapter), get_pixel_shader_support(adapter));
+    toggle_options[0].value = defaults.dynamic_shadows;
+    toggle_options[0].available = defaults.dynamic_shadows_available;
+    radio_options[0].value = defaults.envmapping;
+}
+
+void init_detail_page(void)
+{
+    HBITMAP listbox_bitmap = LoadBitmapA(program_instance, MAKEINTRESOURCEA(120));
+    if (!listbox_bitmap)
+        fatal_error("Failed to find bitmap resource for listbox");
+    HDC screen_dc = GetDC(NULL);
+    listbox_bitmap_dc = CreateCompatibleDC(screen_dc);
+    ReleaseDC(NULL, screen_dc);
+    if (!listbox_bitmap_dc)
+        fatal_error("Failed to create compatible dc in memory");
+    if (SelectObject(listbox_bitmap_dc, listbox_bitmap) == HGDI_ERROR)
+        fatal_error("Failed to attach bitmap to memory device context");
+
+    compute_detail_defaults();
+
+    for (int i = 0; i < NUM_TOGGLE_OPTIONS; i++)
+    {
+        toggle_options_struct *option = &toggle_options[i];
+        option->handle = get_save_data(&option->value, option->name, REG_DWORD, 4);
+        if (!option->handle)
+            option->handle = add_save_data(option->name, REG_DWORD, &option->value);
+    }
+    for (int i = 0; i < NUM_RADIO_OPTIONS; i++)
+    {
+        radio_options_struct *option = &radio_options[i];
+        int32_t stored = option->value;
+        option->handle = get_save_data(&stored, option->name, REG_DWORD, 4);
+        if (!option->handle)
+            option->handle = add_save_data(option->name, REG_DWORD, &option->value);
+        else if (stored >= 0 && stored <= 2)
+            option->value = stored;
+        else
+            // Shown as the default; the store keeps it until the player picks.
+            debug_print("Stored \"%s\" = %ld is not a choice", option->name, (long) stored);
+    }
+}
+
+static LRESULT draw_list_item(const DRAWITEMSTRUCT *item)
+{
+    if (item->itemID == (UINT) -1)
+        return 0;
+    if (!(item->itemAction & (ODA_DRAWENTIRE | ODA_SELECT)))
+        return TRUE;
+    LRESULT data = SendMessageA(item->hwndItem, LB_GETITEMDATA, item->itemID, 0);
+    if (data < 0 || data >= NUM_TOGGLE_OPTIONS)
+        return TRUE;
+    const toggle_options_struct *option = &toggle_options[data];
+
+    int cell_y = option->value ? 0 : CHECK_BOX_HEIGHT;
+    if (!option->available)
+        cell_y += 2 * CHECK_BOX_HEIGHT;
+    BitBlt(item->hDC, item->rcItem.left + 1, item->rcItem.top, CHECK_BOX_WIDTH, CHECK_BOX_HEIGHT,
+           listbox_bitmap_dc, 0, cell_y, SRCCOPY);
+
+    char text[260];
+    text[0] = '\0';
+    LRESULT length = SendMessageA(item->hwndItem, LB_GETTEXTLEN, item->itemID, 0);
+    if (length != LB_ERR && length < (LRESULT) sizeof text)
+        SendMessageA(item->hwndItem, LB_GETTEXT, item->itemID, (LPARAM) text);
+    TEXTMETRICA metrics;
+    GetTextMetricsA(item->hDC, &metrics);
+    int y = (item->rcItem.top + item->rcItem.bottom - metrics.tmHeight) / 2;
+    SetTextColor(item->hDC, option->available ? RGB(0, 0, 0) : RGB(150, 150, 150));
+    TextOutA(item->hDC, LIST_TEXT_X, y, text, lstrlenA(text));
+    return TRUE;
+}
+
+static void switch_selected_option(void)
+{
+    HWND list = control(DETAIL_TOGGLE_LIST);
+    LRESULT selection = SendMessageA(list, LB_GETCURSEL, 0, 0);
+    if (selection == LB_ERR)
+        return;
+    LRESULT data = SendMessageA(list, LB_GETITEMDATA, selection, 0);
+    if (data < 0 || data >= NUM_TOGGLE_OPTIONS)
+        return;
+    toggle_options_struct *option = &toggle_options[data];
+    if (!option->available)
+        return;
+    option->value = option->value == 0 ? 1 : 0;
+    InvalidateRect(list, NULL, TRUE);
+    set_save_data(option->handle, &option->value);
+    save_settings();
+}
+
+static void choose_radio_option(int id)
+{
+    for (int i = 0; i < NUM_RADIO_OPTIONS; i++)
+    {
+        radio_options_struct *option = &radio_options[i];
+        for (int k = 0; k < 3; k++)
+        {
+            if (option->control_index[k] != id)
+                continue;
+            if (SendMessageA(control(id), BM_GETCHECK, 0, 0) == BST_CHECKED)
+                option->value = k;
+            set_save_data(option->handle, &option->value);
+            save_settings();
+        }
+    }
+}
 
 static LRESULT CALLBACK detail_page_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {
+    switch (message)
+    {
+    case WM_MEASUREITEM:
+        ((MEASUREITEMSTRUCT *) lparam)->itemHeight = LIST_ITEM_HEIGHT;
+        return TRUE;
+
+    case WM_DRAWITEM:
+        return draw_list_item((const DRAWITEMSTRUCT *) lparam);
+
+    case WM_KEYDOWN:
+        if (wparam == VK_ESCAPE)
+            PostQuitMessage(0);
+        return 0;
+
+    case WM_CLOSE:
+        PostQuitMessage(0);
+        return 0;
+
+    case WM_COMMAND:
+    {
+        int id = LOWORD(wparam);
+        if (id == DETAIL_TOGGLE_LIST && HIWORD(wparam) == LBN_SELCHANGE)
+            switch_selected_option();
+        else if (id >= DETAIL_ENVMAPPING_NONE && id <= DETAIL_ENVMAPPING_COMPLEX)
+            choose_radio_option(id);
+        return 0;
+    }
+    }
     return DefWindowProcA(window, message, wparam, lparam);
 }
-
-void init_detail_page(void) {}
 
 HWND create_detail_page(HWND parent)
 {
@@ -20,4 +206,34 @@ HWND create_detail_page(HWND parent)
                               "Failed to create detail window (%ld)", window_controls);
 }
 
-void fill_detail_page(void) {}
+static void set_detail_page_texts(void)
+{
+    ASSERT (current_language_string_dll_instance);
+    for (int i = 0; i < 4; i++)
+    {
+        char text[512];
+        load_language_string(215 + i, text, sizeof text);
+        SetWindowTextA(control(DETAIL_ENVMAPPING_GROUP + i), text);
+    }
+    HWND list = control(DETAIL_TOGGLE_LIST);
+    SendMessageA(list, LB_RESETCONTENT, 0, 0);
+    for (int i = 0; i < NUM_TOGGLE_OPTIONS; i++)
+    {
+        char text[512];
+        load_language_string(toggle_options[i].string_id, text, sizeof text);
+        LRESULT item = SendMessageA(list, LB_ADDSTRING, 0, (LPARAM) text);
+        SendMessageA(list, LB_SETITEMDATA, item, i);
+    }
+}
+
+static void update_radio_buttons(void)
+{
+    for (int i = 0; i < NUM_RADIO_OPTIONS; i++)
+        SendMessageA(control(radio_options[i].control_index[radio_options[i].value]), BM_SETCHECK, BST_CHECKED, 0);
+}
+
+void fill_detail_page(void)
+{
+    set_detail_page_texts();
+    update_radio_buttons();
+}

@@ -2,6 +2,32 @@
 #pragma once
 
 #include <windows.h>
+#include <stdint.h>
+
+#include "REGISTRY.h"
+
+struct toggle_options_struct
+{
+    int32_t string_id;
+    int32_t value;
+    int32_t available;
+    char name[64];
+    save_data_handle handle;
+};
+
+struct radio_options_struct
+{
+    int32_t control_index[3];
+    int32_t value;
+    char name[64];
+    save_data_handle handle;
+};
+
+#define NUM_TOGGLE_OPTIONS 1
+#define NUM_RADIO_OPTIONS 1
+
+extern toggle_options_struct toggle_options[NUM_TOGGLE_OPTIONS];
+extern radio_options_struct radio_options[NUM_RADIO_OPTIONS];
 
 void init_detail_page(void);
 HWND create_detail_page(HWND parent);

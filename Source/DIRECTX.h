@@ -27,11 +27,11 @@ extern int32_t current_adapter_index;
 // Non-null only between create_direct3d_object and release_direct3d_object.
 extern IDirect3D8 *direct3d_object;
 
-// The text of the box shown when no adapter can be listed: no string
-// library is loaded that early.
+// The box shown when no adapter can be listed: no string library is
+// loaded that early, so it carries the English text of string 148.
 #define NO_ADAPTER_TEXT \
-    "No 3D display adapter could be found. Please make sure that a graphics card " \
-    "with a DirectX 8 driver is installed."
+    "No graphics adapter could be found. Please check that your graphics driver " \
+    "and DirectX 8 are installed."
 
 void create_direct3d_object(void);
 void enumerate_graphics_devices(void);

@@ -1,17 +1,116 @@
-// The Display page (placeholder until the page lands).
+// The Display page: the adapter and the screen mode the game runs in.
 #include "display.h"
+
+#include <stdlib.h>
+#include <string.h>
+
 #include "main.h"
 #include "MISC.h"
+#include "REGISTRY.h"
+#include "DIRECTX.h"
+#include "LANGUAGE.h"
+#include "bitmap.h"
+#include "display_logic.h"
+
+enum
+{
+    DISPLAY_ADAPTER_LABEL = 3,
+    DISPLAY_RESOLUTION_LABEL = 4,
+    DISPLAY_ADAPTER_LIST = 5,
+    DISPLAY_RESOLUTION_LIST = 6,
+};
+
+static window_control_struct window_controls[] =
+{
+    WINDOW_CONTROL_PLACEHOLDERS,
+    { 3, "STATIC", "Display Adapter", 10, 10, 120, 20, 0x50000000, 0, NULL },
+    { 4, "STATIC", "Resolution", 10, 38, 120, 20, 0x50000000, 0, NULL },
+    { 5, "COMBOBOX", "", 125, 10, 208, 1000, 0x50010402, 0, NULL },
+    { 6, "COMBOBOX", "", 125, 38, 208, 1000, 0x50010402, 0x4, NULL },
+};
 
 static bool display_class_registered = false;
-static window_control_struct window_controls[] = { WINDOW_CONTROL_PLACEHOLDERS };
+static LRESULT CALLBACK display_page_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+static save_data_handle sdh_display_adapter = NULL;
+static save_data_handle sdh_resolution = NULL;
 
-static LRESULT CALLBACK display_page_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+static HWND control(int index)
 {
-    return DefWindowProcA(window, message, wparam, lparam);
+    return window_controls[index].hwnd;
 }
 
-void init_display_page(void) {}
+static void fill_adapter_list(void)
+{
+    for (int i = 0; i < get_graphics_device_count(); i++)
+        SendMessageA(control(DISPLAY_ADAPTER_LIST), CB_ADDSTRING, 0, (LPARAM) get_graphics_device_name(i));
+    SendMessageA(control(DISPLAY_ADAPTER_LIST), CB_SETCURSEL, 0, 0);
+    current_adapter_index = 0;
+}
+
+static void fill_resolution_list(void)
+{
+    HWND list = control(DISPLAY_RESOLUTION_LIST);
+    SendMessageA(list, CB_RESETCONTENT, 0, 0);
+
+    int mode_count = get_display_mode_count(current_adapter_index);
+    // Room for every mode: a long mode list never loses the entries that
+    // would sort first.
+    display_mode_record *modes = (display_mode_record *) malloc((size_t) (mode_count + 1) * sizeof *modes);
+    resolution_entry *entries = (resolution_entry *) malloc((size_t) (mode_count + 1) * sizeof *entries);
+    ASSERT (modes && entries);
+    for (int m = 0; m < mode_count; m++)
+    {
+        D3DDISPLAYMODE mode;
+        get_display_mode(current_adapter_index, m, &mode);
+        modes[m].width = mode.Width;
+        modes[m].height = mode.Height;
+        modes[m].refresh_rate = mode.RefreshRate;
+        modes[m].format = (uint32_t) mode.Format;
+    }
+    int pixel_shaders = get_pixel_shader_support(current_adapter_index);
+    int count = build_resolution_entries(modes, mode_count, pixel_shaders, entries, mode_count);
+    for (int i = 0; i < count; i++)
+    {
+        char text[64];
+        format_resolution_entry(&entries[i], text, sizeof text);
+        SendMessageA(list, CB_ADDSTRING, 0, (LPARAM) text);
+    }
+    // Machines without a 640 x 480 mode of the preferred depth are common
+    // (flat panels, systems without 16-bit modes): the nearest sound choice
+    // is selected instead of stopping.
+    int selection = choose_default_resolution(entries, count, pixel_shaders);
+    if (selection >= 0)
+        SendMessageA(list, CB_SETCURSEL, selection, 0);
+    free(entries);
+    free(modes);
+}
+
+// Selects the entry whose text matches (letter case ignored); the search
+// starts after entry 0, so the first entry is tried last. Gives the index
+// or CB_ERR.
+static int select_stored_text(HWND list, const char *text)
+{
+    LRESULT found = SendMessageA(list, CB_FINDSTRINGEXACT, 0, (LPARAM) text);
+    if (found != CB_ERR)
+        SendMessageA(list, CB_SETCURSEL, found, 0);
+    return (int) found;
+}
+
+static void get_selected_text(HWND list, char *buffer, int buffer_size)
+{
+    buffer[0] = '\0';
+    LRESULT selection = SendMessageA(list, CB_GETCURSEL, 0, 0);
+    if (selection == CB_ERR)
+        return;
+    LRESULT length = SendMessageA(list, CB_GETLBTEXTLEN, selection, 0);
+    if (length == CB_ERR || length >= buffer_size)
+        return;
+    SendMessageA(list, CB_GETLBTEXT, selection, (LPARAM) buffer);
+}
+
+void init_display_page(void)
+{
+}
 
 HWND create_display_page(HWND parent)
 {
@@ -20,4 +119,90 @@ HWND create_display_page(HWND parent)
                               "Failed to create display window (%ld)", window_controls);
 }
 
-void fill_display_page(void) {}
+void fill_display_page(void)
+{
+    fill_adapter_list();
+    fill_resolution_list();
+
+    ASSERT (current_language_string_dll_instance);
+    char text[512];
+    load_language_string(104, text, sizeof text);
+    SetWindowTextA(control(DISPLAY_ADAPTER_LABEL), text);
+    load_language_string(105, text, sizeof text);
+    SetWindowTextA(control(DISPLAY_RESOLUTION_LABEL), text);
+
+    char stored[512];
+    sdh_display_adapter = get_save_data(stored, "Display Adapter", REG_SZ, sizeof stored);
+    if (sdh_display_adapter)
+    {
+        // An adapter that is gone leaves the first one selected; the stored
+        // name stays until the player picks another.
+        if (select_stored_text(control(DISPLAY_ADAPTER_LIST), stored) == CB_ERR)
+            SendMessageA(control(DISPLAY_ADAPTER_LIST), CB_SETCURSEL, 0, 0);
+        current_adapter_index = (int32_t) SendMessageA(control(DISPLAY_ADAPTER_LIST), CB_GETCURSEL, 0, 0);
+        fill_resolution_list();
+    }
+
+    sdh_resolution = get_save_data(stored, "Resolution", REG_SZ, sizeof stored);
+    if (sdh_resolution)
+        select_stored_text(control(DISPLAY_RESOLUTION_LIST), stored);
+
+    if (!sdh_display_adapter)
+    {
+        get_selected_text(control(DISPLAY_ADAPTER_LIST), text, sizeof text);
+        sdh_display_adapter = add_save_data("Display Adapter", REG_SZ, text);
+    }
+    // With no mode to offer there is nothing worth storing yet.
+    if (!sdh_resolution && SendMessageA(control(DISPLAY_RESOLUTION_LIST), CB_GETCOUNT, 0, 0) > 0)
+    {
+        get_selected_text(control(DISPLAY_RESOLUTION_LIST), text, sizeof text);
+        sdh_resolution = add_save_data("Resolution", REG_SZ, text);
+    }
+}
+
+static LRESULT CALLBACK display_page_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    switch (message)
+    {
+    case WM_PAINT:
+    {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(window, &paint);
+        draw_bitmap_data(logo_bitmap, 10, 66, dc);
+        EndPaint(window, &paint);
+        return 0;
+    }
+
+    case WM_CLOSE:
+        PostQuitMessage(0);
+        return 0;
+
+    case WM_COMMAND:
+        if (HIWORD(wparam) != CBN_SELCHANGE)
+            return 0;
+        if (LOWORD(wparam) == DISPLAY_ADAPTER_LIST)
+        {
+            ASSERT (sdh_display_adapter);
+            char text[512];
+            current_adapter_index = (int32_t) SendMessageA(control(DISPLAY_ADAPTER_LIST), CB_GETCURSEL, 0, 0);
+            get_selected_text(control(DISPLAY_ADAPTER_LIST), text, sizeof text);
+            set_save_data(sdh_display_adapter, text);
+            save_settings();
+            // "Resolution" keeps its text until the player picks a mode.
+            fill_resolution_list();
+        }
+        else if (LOWORD(wparam) == DISPLAY_RESOLUTION_LIST)
+        {
+            char text[512];
+            get_selected_text(control(DISPLAY_RESOLUTION_LIST), text, sizeof text);
+            // Not yet stored when the page opened on an adapter without modes.
+            if (sdh_resolution)
+                set_save_data(sdh_resolution, text);
+            else
+                sdh_resolution = add_save_data("Resolution", REG_SZ, text);
+            save_settings();
+        }
+        return 0;
+    }
+    return DefWindowProcA(window, message, wparam, lparam);
+}
