@@ -398,7 +398,7 @@ unsigned int get_num_joysticks(int player_index)
 
 // ---- Text files
 
-int load_text_file(const char *path, text_file_data *text)
+int load_file_bytes(const char *path, text_file_data *text)
 {
     text->data = NULL;
     text->size = 0;
@@ -427,17 +427,31 @@ int load_text_file(const char *path, text_file_data *text)
     }
     fclose(file);
     if (!ok)
-    {
         free_text_file(text);
-        return 0;
-    }
+    return ok;
+}
+
+void make_line_ends_lf(text_file_data *text)
+{
     // The game opens its files in text mode, where CR LF reads as LF and a
     // lone CR stays.
-    size_t kept = 0;
-    for (size_t i = 0; i < text->size; i++)
-        if (!(text->data[i] == '\r' && i + 1 < text->size && text->data[i + 1] == '\n'))
-            text->data[kept++] = text->data[i];
+    char *data = text->data;
+    size_t size = text->size;
+    char *carriage_return = size ? (char *) memchr(data, '\r', size) : NULL;
+    if (!carriage_return)
+        return;
+    size_t kept = (size_t) (carriage_return - data);
+    for (size_t i = kept; i < size; i++)
+        if (!(data[i] == '\r' && i + 1 < size && data[i + 1] == '\n'))
+            data[kept++] = data[i];
     text->size = kept;
+}
+
+int load_text_file(const char *path, text_file_data *text)
+{
+    if (!load_file_bytes(path, text))
+        return 0;
+    make_line_ends_lf(text);
     return 1;
 }
 

@@ -127,6 +127,10 @@ struct text_file_data
 
 // 1 when the file could be opened and read; free it with free_text_file.
 int load_text_file(const char *path, text_file_data *text);
+// The same in two steps: the file's bytes as they are, then its CR LF
+// pairs made LF in place.
+int load_file_bytes(const char *path, text_file_data *text);
+void make_line_ends_lf(text_file_data *text);
 void free_text_file(text_file_data *text);
 // As fgets with a buffer of buffer_size characters; 0 at the end of the text.
 int read_text_line(text_file_data *text, char *buffer, int buffer_size);

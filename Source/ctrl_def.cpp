@@ -38,6 +38,8 @@ struct database_block
 struct database_cache
 {
     char path[CONTROLLER_PATH_SIZE];
+    // The file's bytes, to tell whether it has changed, and its text.
+    text_file_data bytes;
     text_file_data text;
     database_block *blocks;
     int block_count;
@@ -99,6 +101,7 @@ static size_t add_tag(const char *tag)
 
 static void clear_cache(void)
 {
+    free_text_file(&cache.bytes);
     free_text_file(&cache.text);
     free(cache.blocks);
     free(cache.lines);
@@ -169,22 +172,49 @@ static void build_cache(void)
     }
 }
 
+// Whether the file holds exactly the bytes the parsed copy was made from;
+// compared piece by piece, so an unchanged file costs one read and no copy.
+static int database_unchanged(FILE *file)
+{
+    char piece[16384];
+    size_t offset = 0;
+    for (;;)
+    {
+        size_t count = fread(piece, 1, sizeof piece, file);
+        if (count == 0)
+            return !ferror(file) && offset == cache.bytes.size;
+        if (count > cache.bytes.size - offset || memcmp(piece, cache.bytes.data + offset, count) != 0)
+            return 0;
+        offset += count;
+    }
+}
+
 static void load_database(void)
 {
     char path[CONTROLLER_PATH_SIZE];
     get_controller_database_path(path, sizeof path);
-    text_file_data text;
-    if (!load_text_file(path, &text))
-        fatal_error("Failed to open controller database file (%s)", path);
-    if (cache_valid && strcmp(cache.path, path) == 0 && text.size == cache.text.size
-        && (text.size == 0 || memcmp(text.data, cache.text.data, text.size) == 0))
+    if (cache_valid && strcmp(cache.path, path) == 0)
     {
-        free_text_file(&text);
-        return;
+        FILE *file = open_file(path, "rb");
+        if (!file)
+            fatal_error("Failed to open controller database file (%s)", path);
+        int unchanged = database_unchanged(file);
+        fclose(file);
+        if (unchanged)
+            return;
     }
+    text_file_data bytes;
+    if (!load_file_bytes(path, &bytes))
+        fatal_error("Failed to open controller database file (%s)", path);
     clear_cache();
     snprintf(cache.path, sizeof cache.path, "%s", path);
-    cache.text = text;
+    cache.bytes = bytes;
+    cache.text.data = (char *) malloc(bytes.size ? bytes.size : 1);
+    ASSERT (cache.text.data);
+    if (bytes.size)
+        memcpy(cache.text.data, bytes.data, bytes.size);
+    cache.text.size = bytes.size;
+    make_line_ends_lf(&cache.text);
     build_cache();
     cache_valid = 1;
 }
