@@ -2,7 +2,8 @@
  * listed in the file named by GAMECFG_DSOUND_SCENARIO, one a line:
  *   device <description>
  * (# starts a comment). No scenario: nothing is reported and the call
- * fails. Nothing can be created. */
+ * fails. Nothing can be created. After each enumeration the number of
+ * devices reported is left in the process's GAMECFG_DSOUND_REPORTED. */
 #include <windows.h>
 #include <stdio.h>
 #include <string.h>
@@ -40,6 +41,9 @@ static int play_scenario(BOOL (*report)(int, const char *, void *), void *contex
             break;
     }
     fclose(file);
+    char count[16];
+    snprintf(count, sizeof count, "%d", index);
+    SetEnvironmentVariableA("GAMECFG_DSOUND_REPORTED", count);
     return 1;
 }
 

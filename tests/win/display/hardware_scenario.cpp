@@ -6,6 +6,7 @@
 #include "DIRECTX.h"
 #include "LANGUAGE.h"
 #include "main.h"
+#include "REGISTRY.h"
 
 void write_scenario(const char *variable, const char *file_name, const std::string &text)
 {
@@ -98,4 +99,48 @@ std::string combo_selected_text(HWND combo)
 {
     int selection = combo_selection(combo);
     return selection < 0 ? "" : combo_entry_text(combo, selection);
+}
+
+void start_with_empty_settings(void)
+{
+    free_save_data();
+    delete_project_key();
+}
+
+void reload_settings(void)
+{
+    free_save_data();
+    load_settings();
+}
+
+HWND open_test_page(HWND (*create)(HWND), void (*fill)(void))
+{
+    use_test_string_library();
+    HWND parent = create_page_parent();
+    HWND page = create(parent);
+    fill();
+    UpdateWindow(page);
+    pump_messages(0);
+    return page;
+}
+
+void close_test_page(HWND page)
+{
+    HWND parent = GetParent(page);
+    DestroyWindow(page);
+    DestroyWindow(parent);
+    pump_messages(0);
+}
+
+HWND page_control(HWND page, int id)
+{
+    return GetDlgItem(page, id);
+}
+
+void press_key_in(HWND control, WPARAM key)
+{
+    UINT scan = MapVirtualKeyA((UINT) key, 0);
+    SendMessageA(control, WM_KEYDOWN, key, 1 | (scan << 16));
+    SendMessageA(control, WM_KEYUP, key, 1 | (scan << 16) | 0xC0000000u);
+    pump_messages(0);
 }

@@ -26,3 +26,16 @@ std::string combo_entry_text(HWND combo, int index);
 int combo_count(HWND combo);
 int combo_selection(HWND combo);
 std::string combo_selected_text(HWND combo);
+
+// The settings store and the project key emptied, as on a first run.
+void start_with_empty_settings(void);
+// Settings read again from the project key, as the next start does.
+void reload_settings(void);
+
+// Creates a page in a fresh parent as opening its tab does, then fills it.
+HWND open_test_page(HWND (*create)(HWND), void (*fill)(void));
+void close_test_page(HWND page);
+HWND page_control(HWND page, int id);
+
+// A key sent to a control as the keyboard would deliver it.
+void press_key_in(HWND control, WPARAM key);
