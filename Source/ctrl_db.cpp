@@ -554,12 +554,19 @@ static void write_player(FILE *file, int player_index)
     for (joystick_action_map *map = players[player_index].first_joystick; map; map = map->next)
     {
         joystick_count++;
-        char name[256];
+        char instance_text[80], product_text[80], type_text[16], name[256];
+        format_guid(instance_text, sizeof instance_text, &map->instance_guid);
+        format_guid(product_text, sizeof product_text, &map->product_guid);
+        snprintf(type_text, sizeof type_text, "%d", (int) map->controller_type);
         writable_device_name(name, sizeof name, map->device_name);
-        format_guid(guid_text, sizeof guid_text, &map->instance_guid);
-        fprintf(file, "\t\tGUID:\"%s\":", guid_text);
-        format_guid(guid_text, sizeof guid_text, &map->product_guid);
-        fprintf(file, "\"%s\":\"%s\":%d\r\n\t\t{\r\n", guid_text, name, (int) map->controller_type);
+        // The readers take at most 255 characters of a line, its line end
+        // included; a longer name is cut so that the line still fits.
+        size_t rest = strlen("\t\tGUID:\"\":\"\":\"\":\n") + strlen(instance_text) + strlen(product_text)
+                      + strlen(type_text);
+        if (rest + strlen(name) > LINE_BUFFER_SIZE - 1)
+            name[LINE_BUFFER_SIZE - 1 - rest] = '\0';
+        fprintf(file, "\t\tGUID:\"%s\":", instance_text);
+        fprintf(file, "\"%s\":\"%s\":%s\r\n\t\t{\r\n", product_text, name, type_text);
         for (int a = 0; a < NUM_JOYSTICK_ACTIONS; a++)
         {
             const action_mapping *action = &map->actions[a];

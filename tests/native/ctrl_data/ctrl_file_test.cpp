@@ -329,6 +329,20 @@ TEST_F(file_test, device_names_the_file_cannot_carry_are_written_readably)
     EXPECT_STREQ(first_joystick_action_map(1)->device_name, "Pad 'Pro'");
 }
 
+TEST_F(file_test, long_device_name_is_cut_to_fit_the_line)
+{
+    GUID one = make_guid(1, 0, 0, 0);
+    get_joystick_action_map(&one, nullptr, std::string(255, 'n').c_str(), 0, 0, nullptr, 0);
+    std::string bytes = written();
+    size_t start = bytes.find("\t\tGUID:");
+    size_t end = bytes.find("\r\n", start);
+    // 255 characters with the line end as the game reads it.
+    EXPECT_EQ(end + 1 - start, 255u);
+    EXPECT_EQ(read_into_fresh_store(bytes), 1);
+    EXPECT_EQ(std::string(first_joystick_action_map(0)->device_name), std::string(186, 'n'));
+    EXPECT_EQ(written(), bytes);
+}
+
 TEST_F(file_test, joystick_control_with_an_unknown_code_is_written_unbound)
 {
     GUID one = make_guid(1, 0, 0, 0);
