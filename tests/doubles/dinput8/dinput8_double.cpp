@@ -106,7 +106,7 @@ void log_line(const char *format, ...)
     DWORD length = GetEnvironmentVariableA("GAMECFG_DINPUT8_LOG", path, sizeof path);
     if (length == 0 || length >= sizeof path)
         return;
-    FILE *file = fopen(path, "a");
+    FILE *file = fopen(path, "ab");
     if (!file)
         return;
     fprintf(file, "%.3f ", now_ms());

@@ -1,0 +1,279 @@
+#include "controller_test_support.h"
+
+#include <commctrl.h>
+#include <stdio.h>
+
+#include "controls.h"
+#include "ctrl_db.h"
+#include "main.h"
+#include "win_test_support.h"
+
+std::string guid_text(const GUID &guid)
+{
+    char text[64];
+    snprintf(text, sizeof text, "{%08lX-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}",
+             (unsigned long) guid.Data1, guid.Data2, guid.Data3, guid.Data4[0], guid.Data4[1],
+             guid.Data4[2], guid.Data4[3], guid.Data4[4], guid.Data4[5], guid.Data4[6], guid.Data4[7]);
+    return text;
+}
+
+GUID make_guid(unsigned long data1, unsigned char last_byte)
+{
+    GUID guid = {};
+    guid.Data1 = data1;
+    guid.Data2 = 0x1234;
+    guid.Data3 = 0x5678;
+    guid.Data4[7] = last_byte;
+    return guid;
+}
+
+static std::string temp_file(const char *name)
+{
+    char folder[MAX_PATH];
+    GetTempPathA(sizeof folder, folder);
+    return std::string(folder) + name;
+}
+
+void write_dinput8_scenario(const std::string &text)
+{
+    std::string path = temp_file("gamecfg_dinput8_scenario.txt");
+    FILE *file = fopen(path.c_str(), "w");
+    fputs(text.c_str(), file);
+    fclose(file);
+    SetEnvironmentVariableA("GAMECFG_DINPUT8_SCENARIO", path.c_str());
+    SetEnvironmentVariableA("GAMECFG_DINPUT8_LOG", temp_file("gamecfg_dinput8_log.txt").c_str());
+}
+
+void clear_dinput8_log(void)
+{
+    DeleteFileA(temp_file("gamecfg_dinput8_log.txt").c_str());
+}
+
+std::string dinput8_log(void)
+{
+    return read_file_bytes(temp_file("gamecfg_dinput8_log.txt"));
+}
+
+bool dinput8_log_has(const std::string &text)
+{
+    return dinput8_log().find(text) != std::string::npos;
+}
+
+std::string data_file_path(void)
+{
+    char path[MAX_PATH];
+    get_controller_data_file_path(path, sizeof path);
+    return path;
+}
+
+std::string data_file_bytes(void)
+{
+    return read_file_bytes(data_file_path());
+}
+
+void delete_data_file(void)
+{
+    DeleteFileA(data_file_path().c_str());
+}
+
+void run_launcher_messages(int milliseconds)
+{
+    DWORD start = GetTickCount();
+    do
+    {
+        MSG message;
+        while (PeekMessageA(&message, NULL, 0, 0, PM_REMOVE))
+        {
+            if (message.message != WM_QUIT)
+                dispatch_launcher_message(&message);
+        }
+        MsgWaitForMultipleObjects(0, NULL, FALSE, 5, QS_ALLINPUT);
+    } while ((int) (GetTickCount() - start) < milliseconds);
+}
+
+void start_test_launcher(void)
+{
+    static bool started = false;
+    if (started)
+        return;
+    started = true;
+    start_box_recorder();
+    start_launcher(GetModuleHandleA(NULL));
+    run_launcher_messages(200);
+}
+
+void open_page(int index)
+{
+    if (current_tab_page && current_tab_page->index == index)
+        return;
+    SetForegroundWindow(main_window);
+    TabCtrl_SetCurFocus(main_tab_control, index);
+    run_launcher_messages(50);
+}
+
+void restart_controllers(const std::string &scenario)
+{
+    write_dinput8_scenario(scenario);
+    start_test_launcher();
+    open_page(0);
+    clear_dinput8_log();
+    init_controls_page();
+    open_page(3);
+}
+
+HWND page_control(int id)
+{
+    return GetDlgItem(current_tab_page->hwnd, id);
+}
+
+int combo_count(HWND combo)
+{
+    return (int) SendMessageA(combo, CB_GETCOUNT, 0, 0);
+}
+
+int combo_selection(HWND combo)
+{
+    return (int) SendMessageA(combo, CB_GETCURSEL, 0, 0);
+}
+
+std::string combo_text(HWND combo, int index)
+{
+    char text[512] = "";
+    if (SendMessageA(combo, CB_GETLBTEXTLEN, index, 0) < (LRESULT) sizeof text)
+        SendMessageA(combo, CB_GETLBTEXT, index, (LPARAM) text);
+    return text;
+}
+
+void choose_combo(HWND combo, int index)
+{
+    SendMessageA(combo, CB_SETCURSEL, index, 0);
+    SendMessageA(GetParent(combo), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(combo), CBN_SELCHANGE), (LPARAM) combo);
+}
+
+std::string list_text(HWND list, int row, int column)
+{
+    char text[256] = "";
+    LVITEMA item = {};
+    item.iSubItem = column;
+    item.pszText = text;
+    item.cchTextMax = sizeof text;
+    SendMessageA(list, LVM_GETITEMTEXTA, row, (LPARAM) &item);
+    return text;
+}
+
+int list_rows(HWND list)
+{
+    return (int) SendMessageA(list, LVM_GETITEMCOUNT, 0, 0);
+}
+
+static void send_key(WORD key, DWORD flags)
+{
+    INPUT input = {};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.dwFlags = flags;
+    SendInput(1, &input, sizeof input);
+}
+
+void key_down(WORD key)
+{
+    send_key(key, 0);
+}
+
+void key_up(WORD key)
+{
+    send_key(key, KEYEVENTF_KEYUP);
+}
+
+void press_keys(std::initializer_list<WORD> keys)
+{
+    for (WORD key : keys)
+        key_down(key);
+    for (auto key = keys.end(); key != keys.begin();)
+        key_up(*--key);
+}
+
+struct class_search
+{
+    const char *class_name;
+    HWND found;
+};
+
+static BOOL CALLBACK match_class(HWND window, LPARAM lparam)
+{
+    class_search *search = (class_search *) lparam;
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    char name[64];
+    GetClassNameA(window, name, sizeof name);
+    if (process == GetCurrentProcessId() && IsWindowVisible(window) && lstrcmpA(name, search->class_name) == 0)
+    {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND find_window_of_class(const char *class_name)
+{
+    class_search search = { class_name, NULL };
+    EnumWindows(match_class, (LPARAM) &search);
+    return search.found;
+}
+
+bool wait_for(const std::function<bool(void)> &condition, int milliseconds)
+{
+    DWORD start = GetTickCount();
+    while (!condition())
+    {
+        if ((int) (GetTickCount() - start) > milliseconds)
+            return false;
+        Sleep(10);
+    }
+    return true;
+}
+
+HWND wait_for_window_of_class(const char *class_name, int milliseconds)
+{
+    HWND window = NULL;
+    wait_for([&] { return (window = find_window_of_class(class_name)) != NULL; }, milliseconds);
+    return window;
+}
+
+HWND wait_for_config_window(int milliseconds)
+{
+    HWND window = NULL;
+    wait_for([&] {
+        window = find_window_of_class("CTRL_CFG_WINDOW");
+        return window && !IsWindowEnabled(main_window);
+    }, milliseconds);
+    return window && !IsWindowEnabled(main_window) ? window : NULL;
+}
+
+ui_driver::ui_driver(std::function<void(void)> steps, int milliseconds)
+    : thread([steps, milliseconds] {
+          HANDLE done = CreateEventA(NULL, TRUE, FALSE, NULL);
+          std::thread worker([&] {
+              steps();
+              SetEvent(done);
+          });
+          if (WaitForSingleObject(done, milliseconds) != WAIT_OBJECT_0)
+              fprintf(stderr, "ui_driver: steps did not finish in time\n");
+          // Whatever is still open would keep the launcher's thread inside
+          // its nested loop for ever.
+          HWND window;
+          while ((window = find_window_of_class("CTRL_CFG_WINDOW")) != NULL)
+          {
+              PostMessageA(window, WM_COMMAND, 0, 0);
+              Sleep(100);
+          }
+          worker.join();
+          CloseHandle(done);
+      })
+{
+}
+
+ui_driver::~ui_driver()
+{
+    thread.join();
+}

@@ -1,0 +1,75 @@
+// Shared by the Controllers page and Controller Configuration tests: the
+// DirectInput double's scenario and log, the launcher started in this
+// process, the controller subsystem started again for each test, and a
+// driver thread that works the windows while the launcher's thread is
+// inside a nested message loop.
+#pragma once
+
+#include <windows.h>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+// Text form that the double's scenario takes.
+std::string guid_text(const GUID &guid);
+GUID make_guid(unsigned long data1, unsigned char last_byte);
+
+// Writes the scenario and names it (and the log) in the environment, which
+// gamecfg.exe started from this process inherits.
+void write_dinput8_scenario(const std::string &text);
+void clear_dinput8_log(void);
+std::string dinput8_log(void);
+bool dinput8_log_has(const std::string &text);
+
+// "ctrllers.dat" of this user, its bytes ("" when absent), its removal.
+std::string data_file_path(void);
+std::string data_file_bytes(void);
+void delete_data_file(void);
+
+// Starts the launcher in this process once (as its entry point does), with
+// the box recorder on; later calls do nothing.
+void start_test_launcher(void);
+// Runs the controller subsystem's start-up again, as the next run of the
+// launcher would, with this scenario; then opens the Controllers page.
+void restart_controllers(const std::string &scenario);
+// Dispatches through the launcher's own loop body for a while.
+void run_launcher_messages(int milliseconds);
+void open_page(int index);
+// A control of the open page by its id.
+HWND page_control(int id);
+
+// Combo boxes and list views.
+int combo_count(HWND combo);
+int combo_selection(HWND combo);
+std::string combo_text(HWND combo, int index);
+// Selects like the player does: the selection, then its notification.
+void choose_combo(HWND combo, int index);
+std::string list_text(HWND list, int row, int column);
+int list_rows(HWND list);
+
+// Real keyboard input (SendInput): the keys pressed in order, released in
+// reverse order.
+void press_keys(std::initializer_list<WORD> keys);
+void key_down(WORD key);
+void key_up(WORD key);
+
+// The first visible top-level window of this process with the class.
+HWND find_window_of_class(const char *class_name);
+HWND wait_for_window_of_class(const char *class_name, int milliseconds);
+bool wait_for(const std::function<bool(void)> &condition, int milliseconds);
+// The Configuration window once it is ready for the player (its loop runs
+// and the main window is disabled), or NULL.
+HWND wait_for_config_window(int milliseconds);
+
+// Runs steps on a thread of its own while this thread sits in a nested
+// loop (the Configuration window, a capture). The steps end with closing
+// what they opened; if they do not within the time, the driver presses
+// Escape on every Configuration window until none is left, so that a
+// failing test ends instead of hanging.
+struct ui_driver
+{
+    explicit ui_driver(std::function<void(void)> steps, int milliseconds = 20000);
+    ~ui_driver();
+    std::thread thread;
+};

@@ -1,0 +1,320 @@
+// The Controllers page and the controller start-up, with the launcher
+// started in this process and DirectInput played by the test double.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <stdio.h>
+#include <string>
+
+#include "controller_test_support.h"
+#include "controls.h"
+#include "ctrl_db.h"
+#include "main.h"
+#include "win_test_support.h"
+
+namespace {
+
+enum { PLAYER_LIST = 6, CONTROLLER_LIST = 7, TYPE_LIST = 8, CONFIGURE_BUTTON = 9, DEFAULTS_BUTTON = 10 };
+
+// Product GUIDs: a wheel that the shipped database knows (type 2) and a
+// model that it does not know.
+const GUID KNOWN_WHEEL = { 0xC29B046D, 0, 0, { 0, 0, 0x50, 0x49, 0x44, 0x56, 0x49, 0x44 } };
+const GUID UNKNOWN_MODEL = { 0x0BADF00D, 0, 0, { 0, 0, 0x50, 0x49, 0x44, 0x56, 0x49, 0x44 } };
+
+const GUID PAD_A = make_guid(0xA1, 1);
+const GUID PAD_B = make_guid(0xB2, 2);
+
+std::string controller_line(const char *name, const GUID &instance, const GUID &product)
+{
+    return std::string("controller \"") + name + "\" " + guid_text(instance) + " " + guid_text(product) + "\n";
+}
+
+// The GUID as the data file writes it.
+std::string file_guid(const GUID &guid)
+{
+    char text[128];
+    snprintf(text, sizeof text, "%lu,%hu,%hu,%d,%d,%d,%d,%d,%d,%d,%d", (unsigned long) guid.Data1,
+             guid.Data2, guid.Data3, guid.Data4[0], guid.Data4[1], guid.Data4[2], guid.Data4[3],
+             guid.Data4[4], guid.Data4[5], guid.Data4[6], guid.Data4[7]);
+    return text;
+}
+
+std::string device_line(const GUID &instance, const GUID &product, const char *name, int type)
+{
+    return "\t\tGUID:\"" + file_guid(instance) + "\":\"" + file_guid(product) + "\":\"" + name + "\":" +
+           std::to_string(type) + "\r\n";
+}
+
+const char KEYBOARD_PLAYER_LINE[] = ":\"0000000000,00000,0000,000,0,00,00,00,00,0,0\":-1\r\n";
+
+size_t count_of(const std::string &text, const std::string &part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        count++;
+    return count;
+}
+
+joystick_action_map *map_of(int player_index, const GUID &instance)
+{
+    for (joystick_action_map *map = first_joystick_action_map(player_index); map; map = map->next)
+        if (guids_equal(&map->instance_guid, &instance))
+            return map;
+    return NULL;
+}
+
+class controllers_page : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        delete_data_file();
+        clear_recorded_boxes();
+    }
+};
+
+TEST_F(controllers_page, the_double_plays_directinput)
+{
+    restart_controllers(controller_line("Double Pad", PAD_A, UNKNOWN_MODEL));
+    ASSERT_NE(nullptr, GetProcAddress(GetModuleHandleA("dinput8.dll"), "dinput8_double_marker"))
+        << "the system's dinput8.dll was loaded, not the double";
+    EXPECT_TRUE(dinput8_log_has("DirectInput8Create version=0800 ansi=1 outer=none"));
+    EXPECT_TRUE(dinput8_log_has("EnumDevices type=4 flags=0 calls=1\n"));
+    ASSERT_EQ(1, attached_joystick_count);
+    EXPECT_STREQ("Double Pad", attached_joysticks[0].product_name);
+}
+
+TEST_F(controllers_page, without_game_controllers_only_the_keyboard_is_offered)
+{
+    restart_controllers("");
+    HWND controllers = page_control(CONTROLLER_LIST);
+    HWND types = page_control(TYPE_LIST);
+    EXPECT_EQ("Player 1", combo_text(page_control(PLAYER_LIST), 0));
+    EXPECT_EQ("Player 2", combo_text(page_control(PLAYER_LIST), 1));
+    EXPECT_EQ(0, combo_selection(page_control(PLAYER_LIST)));
+    for (int player = 0; player < 2; player++)
+    {
+        choose_combo(page_control(PLAYER_LIST), player);
+        EXPECT_EQ(1, combo_count(controllers));
+        EXPECT_EQ("Keyboard", combo_text(controllers, 0));
+        EXPECT_EQ(0, combo_selection(controllers));
+        EXPECT_FALSE(IsWindowEnabled(types)) << "player " << player + 1;
+    }
+    EXPECT_EQ("Steering Wheel", combo_text(types, 2));
+    std::string file = data_file_bytes();
+    EXPECT_EQ(2u, count_of(file, KEYBOARD_PLAYER_LINE));
+    EXPECT_EQ(2u, count_of(file, "\tJOYSTICK MAPPINGS:0\r\n"));
+    // The first player's keyboard defaults from the database.
+    EXPECT_NE(std::string::npos, file.find("\t\t\"Accelerate\"=\"Up\"=12:200\r\n"));
+}
+
+TEST_F(controllers_page, second_players_choice_survives_switching_players)
+{
+    restart_controllers(controller_line("Pad A", PAD_A, UNKNOWN_MODEL) +
+                        controller_line("Pad B", PAD_B, UNKNOWN_MODEL));
+    HWND players = page_control(PLAYER_LIST);
+    HWND controllers = page_control(CONTROLLER_LIST);
+    HWND types = page_control(TYPE_LIST);
+    ASSERT_EQ(3, combo_count(controllers));
+    EXPECT_EQ("Pad B", combo_text(controllers, 2));
+
+    choose_combo(players, 1);
+    choose_combo(controllers, 2);
+    EXPECT_TRUE(IsWindowEnabled(types));
+    choose_combo(types, 1);
+    EXPECT_EQ(&attached_joysticks[1], players_joystick[1]);
+    EXPECT_EQ(nullptr, players_joystick[0]);
+
+    choose_combo(players, 0);
+    EXPECT_EQ(0, combo_selection(controllers));
+    EXPECT_FALSE(IsWindowEnabled(types));
+
+    choose_combo(players, 1);
+    EXPECT_EQ(2, combo_selection(controllers));
+    EXPECT_EQ(1, combo_selection(types));
+    EXPECT_TRUE(IsWindowEnabled(types));
+
+    std::string file = data_file_bytes();
+    EXPECT_NE(std::string::npos, file.find("PLAYER 2:\"" + file_guid(PAD_B) + "\":1\r\n")) << file;
+    EXPECT_NE(std::string::npos, file.find("PLAYER 1" + std::string(KEYBOARD_PLAYER_LINE)));
+
+    // Back to the keyboard is written at once too.
+    choose_combo(controllers, 0);
+    EXPECT_EQ(nullptr, players_joystick[1]);
+    EXPECT_EQ(2u, count_of(data_file_bytes(), KEYBOARD_PLAYER_LINE));
+}
+
+TEST_F(controllers_page, a_type_change_reaches_both_players_maps_and_the_file)
+{
+    restart_controllers(controller_line("Pad A", PAD_A, UNKNOWN_MODEL));
+    choose_combo(page_control(CONTROLLER_LIST), 1);
+    choose_combo(page_control(TYPE_LIST), 2);
+    ASSERT_NE(nullptr, map_of(0, PAD_A));
+    ASSERT_NE(nullptr, map_of(1, PAD_A));
+    EXPECT_EQ(2, map_of(0, PAD_A)->controller_type);
+    EXPECT_EQ(2, map_of(1, PAD_A)->controller_type);
+    EXPECT_EQ(2, attached_joysticks[0].controller_type);
+    EXPECT_EQ(2u, count_of(data_file_bytes(), device_line(PAD_A, UNKNOWN_MODEL, "Pad A", 2)));
+}
+
+TEST_F(controllers_page, a_wheel_that_the_database_knows_starts_as_a_steering_wheel)
+{
+    restart_controllers(controller_line("Racing Wheel", PAD_A, KNOWN_WHEEL));
+    EXPECT_EQ(2, attached_joysticks[0].controller_type);
+    EXPECT_EQ(2u, count_of(data_file_bytes(), device_line(PAD_A, KNOWN_WHEEL, "Racing Wheel", 2)));
+    choose_combo(page_control(CONTROLLER_LIST), 1);
+    EXPECT_EQ("Steering Wheel", combo_text(page_control(TYPE_LIST), combo_selection(page_control(TYPE_LIST))));
+
+    // The player's own choice stays at the next start.
+    choose_combo(page_control(TYPE_LIST), 0);
+    restart_controllers(controller_line("Racing Wheel", PAD_A, KNOWN_WHEEL));
+    EXPECT_EQ(0, attached_joysticks[0].controller_type);
+    EXPECT_EQ(2u, count_of(data_file_bytes(), device_line(PAD_A, KNOWN_WHEEL, "Racing Wheel", 0)));
+}
+
+TEST_F(controllers_page, a_new_controller_gets_a_map_for_each_player_at_start_up)
+{
+    restart_controllers("");
+    const GUID XBOX_360 = { 0x028E045E, 0, 0, { 0, 0, 0x50, 0x49, 0x44, 0x56, 0x49, 0x44 } };
+    restart_controllers(controller_line("Pad", PAD_B, XBOX_360));
+    std::string file = data_file_bytes();
+    EXPECT_EQ(2u, count_of(file, "\tJOYSTICK MAPPINGS:1\r\n"));
+    EXPECT_EQ(2u, count_of(file, device_line(PAD_B, XBOX_360, "Pad", 0)));
+    // Filled from the pad's block, not from the fallback.
+    EXPECT_EQ(2u, count_of(file, "\t\t\t\"Pause Menu\"=\"Button 7\"=12:7\r\n"));
+}
+
+TEST_F(controllers_page, a_chosen_controller_that_is_gone_leaves_the_player_on_the_keyboard)
+{
+    restart_controllers(controller_line("Pad A", PAD_A, UNKNOWN_MODEL));
+    choose_combo(page_control(CONTROLLER_LIST), 1);
+    ASSERT_NE(std::string::npos, data_file_bytes().find("PLAYER 1:\"" + file_guid(PAD_A) + "\":0\r\n"));
+
+    restart_controllers("");
+    EXPECT_EQ(nullptr, players_joystick[0]);
+    EXPECT_EQ(0, combo_selection(page_control(CONTROLLER_LIST)));
+    std::string file = data_file_bytes();
+    EXPECT_EQ(2u, count_of(file, KEYBOARD_PLAYER_LINE));
+    // Its maps are kept for when it comes back.
+    EXPECT_EQ(2u, count_of(file, device_line(PAD_A, UNKNOWN_MODEL, "Pad A", 0)));
+}
+
+TEST_F(controllers_page, load_default_mapping_on_an_unknown_model_resets_the_first_ten_actions_only)
+{
+    restart_controllers(controller_line("Pad A", PAD_A, UNKNOWN_MODEL));
+    choose_combo(page_control(PLAYER_LIST), 1);
+    choose_combo(page_control(CONTROLLER_LIST), 1);
+    action_mapping *actions = map_of(1, PAD_A)->actions;
+    for (int a : { 0, 9, 10, 18 })
+    {
+        strcpy(actions[a].control_name, "Button 20");
+        actions[a].mapping_code = 12;
+        actions[a].button_index = 20;
+    }
+    write_controller_data_file();
+    std::string before = data_file_bytes();
+
+    SendMessageA(page_control(DEFAULTS_BUTTON), BM_CLICK, 0, 0);
+    run_launcher_messages(50);
+
+    std::vector<recorded_box> boxes = recorded_boxes();
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ("The default mapping has been loaded.", boxes[0].text);
+    EXPECT_EQ("", boxes[0].title);
+    EXPECT_EQ(main_window, boxes[0].owner);
+
+    EXPECT_EQ(10, actions[0].mapping_code);   // POV (Up)
+    EXPECT_EQ(0, actions[9].mapping_code);    // X Axis +
+    EXPECT_EQ(1, actions[9].button_index);
+    EXPECT_EQ(20, actions[10].button_index);  // beyond the fallback: kept
+    EXPECT_EQ(20, actions[18].button_index);
+    EXPECT_EQ(before, data_file_bytes()) << "the defaults wait for the next write";
+}
+
+TEST_F(controllers_page, load_default_mapping_of_the_keyboard_restores_the_players_block)
+{
+    restart_controllers("");
+    choose_combo(page_control(PLAYER_LIST), 1);
+    action_mapping *keys = get_keyboard_action_map(1, NULL);
+    keys[0].button_index = 0x10;
+    strcpy(keys[0].control_name, "Q");
+    SendMessageA(page_control(DEFAULTS_BUTTON), BM_CLICK, 0, 0);
+    EXPECT_EQ(0x11, keys[0].button_index);   // W, the second player's block
+    EXPECT_STREQ("W", keys[0].control_name);
+    EXPECT_EQ(1u, recorded_boxes().size());
+}
+
+TEST_F(controllers_page, enumeration_stops_at_sixteen_controllers)
+{
+    std::string scenario;
+    for (int i = 0; i < 18; i++)
+        scenario += controller_line(("Pad " + std::to_string(i)).c_str(), make_guid(0x100 + i, 9), UNKNOWN_MODEL);
+    restart_controllers(scenario);
+    EXPECT_EQ(16, attached_joystick_count);
+    EXPECT_EQ(17, combo_count(page_control(CONTROLLER_LIST)));
+    EXPECT_EQ("Pad 15", combo_text(page_control(CONTROLLER_LIST), 16));
+    EXPECT_TRUE(dinput8_log_has("calls=17 stopped"));
+}
+
+TEST_F(controllers_page, configure_controls_opens_the_players_map_and_writes_the_file_after)
+{
+    restart_controllers(controller_line("Pad A", PAD_A, UNKNOWN_MODEL));
+    choose_combo(page_control(PLAYER_LIST), 1);
+    choose_combo(page_control(CONTROLLER_LIST), 1);
+    // A change that only the write after the window shows.
+    action_mapping *actions = map_of(1, PAD_A)->actions;
+    strcpy(actions[18].control_name, "Button 31");
+    actions[18].mapping_code = 12;
+    actions[18].button_index = 31;
+
+    int rows = 0;
+    bool main_disabled = false;
+    {
+        ui_driver driver([&] {
+            HWND window = wait_for_config_window(5000);
+            if (!window)
+                return;
+            rows = list_rows(GetDlgItem(window, 3));
+            main_disabled = !IsWindowEnabled(main_window);
+            PostMessageA(window, WM_CLOSE, 0, 0);
+        });
+        SendMessageA(page_control(CONFIGURE_BUTTON), BM_CLICK, 0, 0);
+    }
+    EXPECT_EQ(19, rows);
+    EXPECT_TRUE(main_disabled);
+    EXPECT_TRUE(IsWindowEnabled(main_window));
+    EXPECT_NE(std::string::npos, data_file_bytes().find("\t\t\t\"Pause Menu\"=\"Button 31\"=12:31\r\n"));
+}
+
+TEST(controllers_start_up, directinput_that_cannot_be_made_is_fatal)
+{
+    EXPECT_EXIT(
+        {
+            start_box_recorder();
+            write_dinput8_scenario("fail create 0x80040154\n");
+            init_controls_page();
+        },
+        ::testing::ExitedWithCode(1), "BOX: Failed to create DirectInput device \\(0x80040154\\)");
+}
+
+TEST(controllers_start_up, controllers_that_cannot_be_listed_is_fatal)
+{
+    EXPECT_EXIT(
+        {
+            start_box_recorder();
+            write_dinput8_scenario("fail enum_devices 0x80070057\n");
+            init_controls_page();
+        },
+        ::testing::ExitedWithCode(1), "BOX: Failed enumerate controller devices \\(0x80070057\\)");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    // Death tests run in a fresh copy of this program, not in a thread.
+    ::testing::GTEST_FLAG(death_test_style) = "threadsafe";
+    write_dinput8_scenario("");
+    return RUN_ALL_TESTS();
+}
