@@ -56,20 +56,20 @@ static LRESULT CALLBACK parent_proc(HWND window, UINT message, WPARAM wparam, LP
 
 HWND create_page_parent(void)
 {
-    static bool registered = false;
-    if (!registered)
-    {
-        WNDCLASSA window_class = {};
-        window_class.lpfnWndProc = parent_proc;
-        window_class.hInstance = GetModuleHandleA(NULL);
-        window_class.hCursor = LoadCursor(NULL, IDC_ARROW);
-        window_class.hbrBackground = (HBRUSH) (COLOR_BTNFACE + 1);
-        window_class.lpszClassName = "Page Test Parent";
-        RegisterClassA(&window_class);
-        registered = true;
-    }
-    HWND parent = CreateWindowExA(0, "Page Test Parent", "page test", WS_POPUP | WS_VISIBLE,
-                                  100, 100, 380, 190, NULL, NULL, GetModuleHandleA(NULL), NULL);
+    // One for the whole program: a top-level window that goes away makes
+    // Wine wait for a window manager that is not there.
+    static HWND parent = NULL;
+    if (parent && IsWindow(parent))
+        return parent;
+    WNDCLASSA window_class = {};
+    window_class.lpfnWndProc = parent_proc;
+    window_class.hInstance = GetModuleHandleA(NULL);
+    window_class.hCursor = LoadCursor(NULL, IDC_ARROW);
+    window_class.hbrBackground = (HBRUSH) (COLOR_BTNFACE + 1);
+    window_class.lpszClassName = "Page Test Parent";
+    RegisterClassA(&window_class);
+    parent = CreateWindowExA(0, "Page Test Parent", "page test", WS_POPUP | WS_VISIBLE,
+                             100, 100, 380, 190, NULL, NULL, GetModuleHandleA(NULL), NULL);
     pump_messages(0);
     return parent;
 }
@@ -126,9 +126,7 @@ HWND open_test_page(HWND (*create)(HWND), void (*fill)(void))
 
 void close_test_page(HWND page)
 {
-    HWND parent = GetParent(page);
     DestroyWindow(page);
-    DestroyWindow(parent);
     pump_messages(0);
 }
 

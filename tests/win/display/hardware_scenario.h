@@ -18,7 +18,8 @@ void enumerate_scenario_adapters(const std::string &d3d8_scenario);
 // there, else the test program itself (whose texts are empty).
 void use_test_string_library(void);
 
-// A visible top-level window at (100, 100) standing in for the tab control.
+// A visible top-level window at (100, 100) standing in for the tab control
+// (the same one for every page of the program).
 HWND create_page_parent(void);
 
 // Texts of a combo box's entries, and of its selected entry ("" for none).
