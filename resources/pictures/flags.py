@@ -7,8 +7,8 @@ import math
 from raster import Canvas, arc, coverage, ellipse, mix, orient, polygon, rect, ring, rounded_rect, star
 
 WIDTH, HEIGHT = 150, 120
-# The page's 3-D face colour, so that the flag sits on the page.
-BACKGROUND = 0xD4D0C8
+# A light card behind the flag, close to the face colour of current desktops.
+BACKGROUND = 0xF0F0F0
 
 
 class Flag:
