@@ -11,11 +11,16 @@
 
 static bool release_all_running = false;
 
-static void format_message(char *buffer, const char *format, va_list arguments)
-{
-    // vsnprintf never writes past the buffer and always terminates it.
-    vsnprintf(buffer, MESSAGE_BUFFER_SIZE, format, arguments);
-}
+// Formats the variable arguments of the enclosing routine into buffer;
+// vsnprintf never writes past it and always terminates it.
+#define FORMAT_MESSAGE(buffer, format) \
+    do \
+    { \
+        va_list arguments; \
+        va_start(arguments, format); \
+        vsnprintf(buffer, MESSAGE_BUFFER_SIZE, format, arguments); \
+        va_end(arguments); \
+    } while (0)
 
 static int show_box(const char *text)
 {
@@ -30,10 +35,7 @@ void report_assertion(const char *expression, const char *source_file, int line)
 void debug_print(const char *format, ...)
 {
     char buffer[MESSAGE_BUFFER_SIZE];
-    va_list arguments;
-    va_start(arguments, format);
-    format_message(buffer, format, arguments);
-    va_end(arguments);
+    FORMAT_MESSAGE(buffer, format);
     OutputDebugStringA(buffer);
     OutputDebugStringA("\n");
 }
@@ -41,20 +43,14 @@ void debug_print(const char *format, ...)
 int warning_box(const char *format, ...)
 {
     char buffer[MESSAGE_BUFFER_SIZE];
-    va_list arguments;
-    va_start(arguments, format);
-    format_message(buffer, format, arguments);
-    va_end(arguments);
+    FORMAT_MESSAGE(buffer, format);
     return show_box(buffer);
 }
 
 void fatal_error(const char *format, ...)
 {
     char buffer[MESSAGE_BUFFER_SIZE];
-    va_list arguments;
-    va_start(arguments, format);
-    format_message(buffer, format, arguments);
-    va_end(arguments);
+    FORMAT_MESSAGE(buffer, format);
     show_box(buffer);
     // A failure inside the clean-up must not start it again.
     if (!release_all_running)

@@ -48,6 +48,37 @@ tab_page_struct tab_pages[NUM_TAB_PAGES] =
     { 0, "Language Selection", NULL, create_language_page, fill_language_page, init_language, NULL },
 };
 
+bool register_window_class(const char *class_name, WNDPROC window_procedure, HICON icon)
+{
+    WNDCLASSEXA window_class;
+    memset(&window_class, 0, sizeof window_class);
+    window_class.cbSize = sizeof window_class;
+    window_class.style = 0;
+    window_class.lpfnWndProc = window_procedure;
+    window_class.hInstance = program_instance;
+    window_class.hIcon = icon;
+    window_class.hCursor = LoadCursor(NULL, IDC_ARROW);
+    window_class.hbrBackground = (HBRUSH) (COLOR_BTNFACE + 1);
+    window_class.lpszClassName = class_name;
+    return RegisterClassExA(&window_class) != 0;
+}
+
+void centre_window(HWND window, int width, int height)
+{
+    HDC dc = GetDC(window);
+    int screen_width = GetDeviceCaps(dc, HORZRES);
+    int screen_height = GetDeviceCaps(dc, VERTRES);
+    ReleaseDC(window, dc);
+    WINDOWPLACEMENT placement;
+    placement.length = sizeof placement;
+    GetWindowPlacement(window, &placement);
+    placement.rcNormalPosition.left = screen_width / 2 - width / 2;
+    placement.rcNormalPosition.top = screen_height / 2 - height / 2;
+    placement.rcNormalPosition.right = placement.rcNormalPosition.left + width;
+    placement.rcNormalPosition.bottom = placement.rcNormalPosition.top + height;
+    SetWindowPlacement(window, &placement);
+}
+
 void create_window_controls(HWND parent, window_control_struct *controls, int count,
                             const char *source_path, int line, const char *assertion_text)
 {
@@ -76,16 +107,7 @@ HWND create_page_window(HWND parent, const char *class_name, WNDPROC window_proc
     ASSERT (parent);
     if (!*class_registered)
     {
-        WNDCLASSEXA window_class;
-        memset(&window_class, 0, sizeof window_class);
-        window_class.cbSize = sizeof window_class;
-        window_class.style = 0;
-        window_class.lpfnWndProc = window_procedure;
-        window_class.hInstance = program_instance;
-        window_class.hCursor = LoadCursor(NULL, IDC_ARROW);
-        window_class.hbrBackground = (HBRUSH) (COLOR_BTNFACE + 1);
-        window_class.lpszClassName = class_name;
-        if (!RegisterClassExA(&window_class))
+        if (!register_window_class(class_name, window_procedure, NULL))
             fatal_error(register_failure_format, (long) GetLastError());
         *class_registered = true;
     }
@@ -214,17 +236,8 @@ void create_main_window(void)
 {
     if (!main_class_registered)
     {
-        WNDCLASSEXA window_class;
-        memset(&window_class, 0, sizeof window_class);
-        window_class.cbSize = sizeof window_class;
-        window_class.style = 0;
-        window_class.lpfnWndProc = main_window_proc;
-        window_class.hInstance = program_instance;
-        window_class.hIcon = LoadIconA(program_instance, MAKEINTRESOURCEA(118));
-        window_class.hCursor = LoadCursor(NULL, IDC_ARROW);
-        window_class.hbrBackground = (HBRUSH) (COLOR_BTNFACE + 1);
-        window_class.lpszClassName = "Main Window";
-        if (!RegisterClassExA(&window_class))
+        // No small icon of its own: the system takes it from icon 118.
+        if (!register_window_class("Main Window", main_window_proc, LoadIconA(program_instance, MAKEINTRESOURCEA(118))))
             fatal_error("Failed to register class for display window (err code = %ld)", (long) GetLastError());
         main_class_registered = true;
     }
@@ -236,18 +249,7 @@ void create_main_window(void)
         fatal_error("Failed to create main window (%ld)", (long) GetLastError());
     set_shared_font(main_window);
 
-    HDC dc = GetDC(main_window);
-    int screen_width = GetDeviceCaps(dc, HORZRES);
-    int screen_height = GetDeviceCaps(dc, VERTRES);
-    ReleaseDC(main_window, dc);
-    WINDOWPLACEMENT placement;
-    placement.length = sizeof placement;
-    GetWindowPlacement(main_window, &placement);
-    placement.rcNormalPosition.left = screen_width / 2 - 230;
-    placement.rcNormalPosition.top = screen_height / 2 - 107;
-    placement.rcNormalPosition.right = placement.rcNormalPosition.left + 460;
-    placement.rcNormalPosition.bottom = placement.rcNormalPosition.top + 215;
-    SetWindowPlacement(main_window, &placement);
+    centre_window(main_window, 460, 215);
 
     CREATE_WINDOW_CONTROLS(main_window, window_controls);
     main_tab_control = window_controls[MAIN_TAB_CONTROL].hwnd;

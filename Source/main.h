@@ -47,6 +47,14 @@ HWND create_page_window(HWND parent, const char *class_name, WNDPROC window_proc
     create_page_window((parent), (class_name), (procedure), (registered), (register_format), (create_format), \
                        (table), (int) (sizeof (table) / sizeof ((table) [0])), __FILE__, __LINE__)
 
+// Registers a window class of the program: class style 0, no extra bytes,
+// the arrow cursor and the button-face background; false on failure.
+bool register_window_class(const char *class_name, WNDPROC window_procedure, HICON icon);
+
+// Centres a top-level window of the given size on the screen, by its
+// normal-position rectangle (halves rounded toward zero).
+void centre_window(HWND window, int width, int height);
+
 #define NUM_TAB_PAGES 5
 
 struct tab_page_struct
