@@ -1,0 +1,221 @@
+// The Audio page on sound devices played by the dsound.dll double: the
+// device list, first-run defaults, stored values, and every click stored.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "hardware_scenario.h"
+#include "win_test_support.h"
+#include "AUDIO.h"
+#include "REGISTRY.h"
+
+namespace
+{
+
+enum { DEVICE_LABEL = 3, ENABLE_SOUND = 4, DEVICE_LIST = 5, HARDWARE_ACCELERATION = 6, ENVIRONMENT_EFFECTS = 7 };
+
+const char THREE_DEVICES[] = "device Primary Sound Driver\ndevice Speakers (Onboard)\ndevice USB Headset\n";
+
+std::vector<std::string> entries(HWND combo)
+{
+    std::vector<std::string> texts;
+    for (int i = 0; i < combo_count(combo); i++)
+        texts.push_back(combo_entry_text(combo, i));
+    return texts;
+}
+
+bool checked(HWND button)
+{
+    return SendMessageA(button, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+DWORD stored_number(const char *name)
+{
+    DWORD value = 0xDEADBEEF;
+    get_save_data(&value, name, REG_DWORD, 4);
+    return value;
+}
+
+std::string stored_text(const char *name)
+{
+    char value[512] = "<not stored>";
+    get_save_data(value, name, REG_SZ, sizeof value);
+    return value;
+}
+
+DWORD registry_number(const char *name)
+{
+    DWORD value = 0xDEADBEEF;
+    read_project_dword(name, &value);
+    return value;
+}
+
+std::string registry_text(const char *name)
+{
+    std::string value = "<not in the registry>";
+    read_project_string(name, &value);
+    return value;
+}
+
+struct audio_page_test : ::testing::Test
+{
+    HWND page = NULL;
+    void open(const std::string &scenario)
+    {
+        write_dsound_scenario(scenario);
+        enumerate_sound_devices();
+        reopen();
+    }
+    void reopen()
+    {
+        if (page)
+            close_test_page(page);
+        page = open_test_page(create_audio_page, fill_audio_page);
+    }
+    HWND control(int id) { return page_control(page, id); }
+    void SetUp() override
+    {
+        start_with_empty_settings();
+        clear_recorded_boxes();
+    }
+    void TearDown() override
+    {
+        if (page)
+            close_test_page(page);
+        EXPECT_TRUE(recorded_boxes().empty());
+    }
+};
+
+TEST_F(audio_page_test, first_run_defaults)
+{
+    open(THREE_DEVICES);
+    EXPECT_EQ((std::vector<std::string> { "Primary Sound Driver", "Speakers (Onboard)", "USB Headset" }),
+              entries(control(DEVICE_LIST)));
+    EXPECT_EQ(0, combo_selection(control(DEVICE_LIST)));
+    EXPECT_TRUE(checked(control(ENABLE_SOUND)));
+    EXPECT_FALSE(checked(control(HARDWARE_ACCELERATION)));
+    EXPECT_FALSE(checked(control(ENVIRONMENT_EFFECTS)));
+    EXPECT_EQ("Primary Sound Driver", stored_text("Audio Adapter"));
+    EXPECT_EQ(1u, stored_number("Enable Sound"));
+    EXPECT_EQ(0u, stored_number("Enable Audio HW Acceleration"));
+    EXPECT_EQ(0u, stored_number("Enable Envsound Effects"));
+    // Filling writes nothing; the next save does.
+    EXPECT_FALSE(project_value_exists("Audio Adapter"));
+    char text[64];
+    GetWindowTextA(control(DEVICE_LABEL), text, sizeof text);
+    EXPECT_STREQ("Sound Device", text);
+    GetWindowTextA(control(ENVIRONMENT_EFFECTS), text, sizeof text);
+    EXPECT_STREQ("Environmental Effects", text);
+}
+
+TEST_F(audio_page_test, seventeen_devices_list_the_first_sixteen_and_the_enumeration_runs_to_its_end)
+{
+    std::string scenario;
+    for (int i = 1; i <= 17; i++)
+        scenario += "device Sound Card " + std::to_string(i) + "\n";
+    open(scenario);
+    ASSERT_EQ(16, combo_count(control(DEVICE_LIST)));
+    EXPECT_EQ("Sound Card 1", combo_entry_text(control(DEVICE_LIST), 0));
+    EXPECT_EQ("Sound Card 16", combo_entry_text(control(DEVICE_LIST), 15));
+    char reported[16] = "";
+    GetEnvironmentVariableA("GAMECFG_DSOUND_REPORTED", reported, sizeof reported);
+    EXPECT_STREQ("17", reported);
+}
+
+TEST_F(audio_page_test, a_long_description_is_cut_to_its_slot)
+{
+    open("device " + std::string(200, 'd') + "\ndevice Next\n");
+    EXPECT_EQ(std::string(127, 'd'), combo_entry_text(control(DEVICE_LIST), 0));
+    EXPECT_EQ("Next", combo_entry_text(control(DEVICE_LIST), 1));
+}
+
+TEST_F(audio_page_test, stored_values_are_shown)
+{
+    write_project_string("Audio Adapter", "usb headset");
+    write_project_dword("Enable Sound", 0);
+    write_project_dword("Enable Audio HW Acceleration", 5);
+    write_project_dword("Enable Envsound Effects", 1);
+    reload_settings();
+    open(THREE_DEVICES);
+    EXPECT_EQ(2, combo_selection(control(DEVICE_LIST)));
+    EXPECT_FALSE(checked(control(ENABLE_SOUND)));
+    EXPECT_TRUE(checked(control(HARDWARE_ACCELERATION)));
+    EXPECT_TRUE(checked(control(ENVIRONMENT_EFFECTS)));
+    // A number other than 1 stays until the box is clicked.
+    EXPECT_EQ(5u, stored_number("Enable Audio HW Acceleration"));
+    SendMessageA(control(HARDWARE_ACCELERATION), BM_CLICK, 0, 0);
+    EXPECT_EQ(0u, registry_number("Enable Audio HW Acceleration"));
+}
+
+TEST_F(audio_page_test, a_vanished_device_selects_the_first_and_keeps_the_stored_name_until_the_player_picks)
+{
+    write_project_string("Audio Adapter", "Card Removed Last Week");
+    reload_settings();
+    open(THREE_DEVICES);
+    EXPECT_EQ(0, combo_selection(control(DEVICE_LIST)));
+    EXPECT_EQ("Card Removed Last Week", stored_text("Audio Adapter"));
+    reopen();
+    EXPECT_EQ(0, combo_selection(control(DEVICE_LIST)));
+
+    press_key_in(control(DEVICE_LIST), VK_DOWN);
+    EXPECT_EQ("Speakers (Onboard)", registry_text("Audio Adapter"));
+}
+
+TEST_F(audio_page_test, no_device_at_all_gives_an_empty_list_on_every_visit)
+{
+    open("");
+    EXPECT_EQ(0, combo_count(control(DEVICE_LIST)));
+    EXPECT_EQ(-1, combo_selection(control(DEVICE_LIST)));
+    EXPECT_EQ("", stored_text("Audio Adapter"));
+    reopen();
+    EXPECT_EQ(0, combo_count(control(DEVICE_LIST)));
+    EXPECT_EQ("", stored_text("Audio Adapter"));
+}
+
+TEST_F(audio_page_test, every_click_is_stored_and_saved_at_once)
+{
+    open(THREE_DEVICES);
+    const struct { int id; const char *name; DWORD after_first, after_second; } boxes[] =
+    {
+        { ENABLE_SOUND, "Enable Sound", 0, 1 },
+        { HARDWARE_ACCELERATION, "Enable Audio HW Acceleration", 1, 0 },
+        { ENVIRONMENT_EFFECTS, "Enable Envsound Effects", 1, 0 },
+    };
+    for (const auto &box : boxes)
+    {
+        SendMessageA(control(box.id), BM_CLICK, 0, 0);
+        EXPECT_EQ(box.after_first, registry_number(box.name)) << box.name;
+        SendMessageA(control(box.id), BM_CLICK, 0, 0);
+        EXPECT_EQ(box.after_second, registry_number(box.name)) << box.name;
+    }
+    press_key_in(control(DEVICE_LIST), VK_DOWN);
+    EXPECT_EQ("Speakers (Onboard)", registry_text("Audio Adapter"));
+    press_key_in(control(DEVICE_LIST), VK_DOWN);
+    EXPECT_EQ("USB Headset", registry_text("Audio Adapter"));
+
+    // The next visit shows what was stored.
+    reopen();
+    EXPECT_EQ(2, combo_selection(control(DEVICE_LIST)));
+}
+
+TEST_F(audio_page_test, the_options_do_not_depend_on_one_another)
+{
+    open(THREE_DEVICES);
+    SendMessageA(control(HARDWARE_ACCELERATION), BM_CLICK, 0, 0);
+    SendMessageA(control(ENABLE_SOUND), BM_CLICK, 0, 0);
+    EXPECT_FALSE(checked(control(ENABLE_SOUND)));
+    EXPECT_TRUE(IsWindowEnabled(control(HARDWARE_ACCELERATION)));
+    EXPECT_TRUE(IsWindowEnabled(control(ENVIRONMENT_EFFECTS)));
+    EXPECT_TRUE(checked(control(HARDWARE_ACCELERATION)));
+    EXPECT_FALSE(checked(control(ENVIRONMENT_EFFECTS)));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    start_box_recorder();
+    return RUN_ALL_TESTS();
+}
