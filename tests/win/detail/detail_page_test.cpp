@@ -1,0 +1,259 @@
+// The Detail Level page: defaults from the first adapter (played by the
+// d3d8.dll double), the drawn check box, greyed options that clicks cannot
+// change, and every change stored at once.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "hardware_scenario.h"
+#include "win_test_support.h"
+#include "DETAIL.h"
+#include "DIRECTX.h"
+#include "REGISTRY.h"
+#include "main.h"
+
+namespace
+{
+
+enum { TOGGLE_LIST = 3, ENVMAPPING_GROUP = 4, NONE = 5, SIMPLE = 6, COMPLEX = 7 };
+// Top rows of the four cells of bitmap 120.
+enum { CHECKED = 0, UNCHECKED = 15, CHECKED_GREYED = 30, UNCHECKED_GREYED = 45 };
+
+const char CAPABLE[] = "adapter Capable\ntnl 1\nmax_texture 2048 2048\n";
+const char WEAK[] = "adapter Weak\ntnl 0\nvertex_shader none\npixel_shader none\n";
+
+DWORD stored_number(const char *name)
+{
+    DWORD value = 0xDEADBEEF;
+    get_save_data(&value, name, REG_DWORD, 4);
+    return value;
+}
+
+DWORD registry_number(const char *name)
+{
+    DWORD value = 0xDEADBEEF;
+    read_project_dword(name, &value);
+    return value;
+}
+
+bool checked(HWND button)
+{
+    return SendMessageA(button, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+// Which cell of bitmap 120 the list shows at (1, 0) of its first item, or
+// -1 when the pixels match none.
+int drawn_cell(HWND list)
+{
+    UpdateWindow(list);
+    pump_messages(0);
+    HBITMAP strip = LoadBitmapA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(120));
+    HDC strip_dc = CreateCompatibleDC(NULL);
+    HGDIOBJ old = SelectObject(strip_dc, strip);
+    HDC list_dc = GetDC(list);
+    int found = -1;
+    for (int cell = 0; cell < 60 && found < 0; cell += 15)
+    {
+        bool same = true;
+        for (int y = 0; y < 15 && same; y++)
+            for (int x = 0; x < 13 && same; x++)
+                same = GetPixel(list_dc, 1 + x, y) == GetPixel(strip_dc, x, cell + y);
+        if (same)
+            found = cell;
+    }
+    ReleaseDC(list, list_dc);
+    SelectObject(strip_dc, old);
+    DeleteDC(strip_dc);
+    DeleteObject(strip);
+    return found;
+}
+
+// Whether any pixel of the item's text area has the colour.
+bool text_has_colour(HWND list, COLORREF colour)
+{
+    HDC list_dc = GetDC(list);
+    bool found = false;
+    for (int y = 0; y < 17 && !found; y++)
+        for (int x = 18; x < 120 && !found; x++)
+            found = GetPixel(list_dc, x, y) == colour;
+    ReleaseDC(list, list_dc);
+    return found;
+}
+
+struct detail_page_test : ::testing::Test
+{
+    HWND page = NULL;
+    // Start-up as far as the page needs it: adapters, settings, the tab's
+    // one-time set-up; then the page is opened.
+    void start(const std::string &scenario)
+    {
+        use_test_string_library();
+        enumerate_scenario_adapters(scenario);
+        current_adapter_index = 0;
+        reload_settings();
+        init_detail_page();
+        reopen();
+    }
+    void reopen()
+    {
+        if (page)
+            close_test_page(page);
+        page = open_test_page(create_detail_page, fill_detail_page);
+    }
+    HWND control(int id) { return page_control(page, id); }
+    void click_item()
+    {
+        RECT item;
+        SendMessageA(control(TOGGLE_LIST), LB_GETITEMRECT, 0, (LPARAM) &item);
+        LPARAM where = MAKELPARAM(item.left + 30, item.top + 8);
+        SendMessageA(control(TOGGLE_LIST), WM_LBUTTONDOWN, MK_LBUTTON, where);
+        SendMessageA(control(TOGGLE_LIST), WM_LBUTTONUP, 0, where);
+        pump_messages(0);
+    }
+    void SetUp() override
+    {
+        start_with_empty_settings();
+        clear_recorded_boxes();
+    }
+    void TearDown() override
+    {
+        if (page)
+            close_test_page(page);
+        EXPECT_TRUE(recorded_boxes().empty());
+    }
+};
+
+TEST_F(detail_page_test, defaults_follow_the_first_adapter)
+{
+    const struct
+    {
+        const char *what;
+        const char *scenario;
+        DWORD shadows, envmapping;
+        int cell;
+        int radio;
+        COLORREF text;
+    } cases[] =
+    {
+        { "T&L, 2048 x 2048", "adapter A\ntnl 1\nmax_texture 2048 2048\n", 1, 1, CHECKED, SIMPLE, RGB(0, 0, 0) },
+        { "no T&L, no shaders", WEAK, 0, 0, UNCHECKED_GREYED, NONE, RGB(150, 150, 150) },
+        { "no T&L, pixel shaders", "adapter A\ntnl 0\npixel_shader 1.4\n", 0, 1, UNCHECKED_GREYED, SIMPLE,
+          RGB(150, 150, 150) },
+        { "T&L, largest texture 256 wide", "adapter A\ntnl 1\nmax_texture 256 2048\n", 0, 1, UNCHECKED, SIMPLE,
+          RGB(0, 0, 0) },
+        { "only the first adapter counts", "adapter A\ntnl 0\nadapter B\ntnl 1\npixel_shader 2.0\n", 0, 0,
+          UNCHECKED_GREYED, NONE, RGB(150, 150, 150) },
+    };
+    for (const auto &c : cases)
+    {
+        start_with_empty_settings();
+        start(c.scenario);
+        EXPECT_EQ(c.shadows, stored_number("Dynamic Shadows")) << c.what;
+        EXPECT_EQ(c.envmapping, stored_number("Envmapping")) << c.what;
+        EXPECT_EQ(c.cell, drawn_cell(control(TOGGLE_LIST))) << c.what;
+        EXPECT_TRUE(text_has_colour(control(TOGGLE_LIST), c.text)) << c.what;
+        for (int id = NONE; id <= COMPLEX; id++)
+        {
+            EXPECT_EQ(id == c.radio, checked(control(id))) << c.what << ", button " << id;
+            EXPECT_TRUE(IsWindowEnabled(control(id))) << c.what;
+        }
+    }
+}
+
+TEST_F(detail_page_test, texts_come_from_the_string_library)
+{
+    start(CAPABLE);
+    char text[64] = "";
+    SendMessageA(control(TOGGLE_LIST), LB_GETTEXT, 0, (LPARAM) text);
+    EXPECT_STREQ("Dynamic Shadows", text);
+    EXPECT_EQ(1, (int) SendMessageA(control(TOGGLE_LIST), LB_GETCOUNT, 0, 0));
+    GetWindowTextA(control(ENVMAPPING_GROUP), text, sizeof text);
+    EXPECT_STREQ("Environment Mapping", text);
+    GetWindowTextA(control(COMPLEX), text, sizeof text);
+    EXPECT_STREQ("Complex", text);
+    EXPECT_EQ(17, (int) SendMessageA(control(TOGGLE_LIST), LB_GETITEMHEIGHT, 0, 0));
+}
+
+TEST_F(detail_page_test, each_click_switches_the_option_and_saves_it)
+{
+    start(CAPABLE);
+    const struct { DWORD value; int cell; } after_click[] =
+    {
+        { 0, UNCHECKED }, { 1, CHECKED }, { 0, UNCHECKED },
+    };
+    for (const auto &expected : after_click)
+    {
+        click_item();
+        EXPECT_EQ(expected.value, registry_number("Dynamic Shadows"));
+        EXPECT_EQ(expected.cell, drawn_cell(control(TOGGLE_LIST)));
+    }
+    reopen();
+    EXPECT_EQ(UNCHECKED, drawn_cell(control(TOGGLE_LIST)));
+}
+
+TEST_F(detail_page_test, a_greyed_option_cannot_be_switched)
+{
+    start(WEAK);
+    click_item();
+    click_item();
+    EXPECT_EQ(0u, stored_number("Dynamic Shadows"));
+    EXPECT_FALSE(project_value_exists("Dynamic Shadows"));
+    EXPECT_EQ(UNCHECKED_GREYED, drawn_cell(control(TOGGLE_LIST)));
+}
+
+TEST_F(detail_page_test, a_stored_value_replaces_the_default_but_not_the_greying)
+{
+    write_project_dword("Dynamic Shadows", 1);
+    write_project_dword("Envmapping", 2);
+    start(WEAK);
+    EXPECT_EQ(CHECKED_GREYED, drawn_cell(control(TOGGLE_LIST)));
+    EXPECT_TRUE(checked(control(COMPLEX)));
+    click_item();
+    EXPECT_EQ(1u, registry_number("Dynamic Shadows"));
+    EXPECT_EQ(CHECKED_GREYED, drawn_cell(control(TOGGLE_LIST)));
+}
+
+TEST_F(detail_page_test, choosing_environment_mapping_saves_it)
+{
+    start(CAPABLE);
+    const struct { int id; DWORD value; } clicks[] = { { COMPLEX, 2 }, { NONE, 0 }, { SIMPLE, 1 } };
+    for (const auto &c : clicks)
+    {
+        SendMessageA(control(c.id), BM_CLICK, 0, 0);
+        EXPECT_EQ(c.value, registry_number("Envmapping"));
+        EXPECT_TRUE(checked(control(c.id)));
+    }
+    SendMessageA(control(COMPLEX), BM_CLICK, 0, 0);
+    reopen();
+    EXPECT_TRUE(checked(control(COMPLEX)));
+    EXPECT_FALSE(checked(control(SIMPLE)));
+}
+
+TEST_F(detail_page_test, a_stored_envmapping_outside_the_choices_shows_the_default_until_the_player_picks)
+{
+    write_project_dword("Envmapping", 7);
+    start(CAPABLE);
+    EXPECT_TRUE(checked(control(SIMPLE)));
+    EXPECT_FALSE(checked(control(NONE)));
+    EXPECT_FALSE(checked(control(COMPLEX)));
+    EXPECT_EQ(7u, stored_number("Envmapping"));
+    SendMessageA(control(NONE), BM_CLICK, 0, 0);
+    EXPECT_EQ(0u, registry_number("Envmapping"));
+}
+
+TEST_F(detail_page_test, escape_on_the_page_asks_to_quit)
+{
+    start(CAPABLE);
+    SendMessageA(page, WM_KEYDOWN, VK_ESCAPE, 0);
+    MSG message;
+    EXPECT_TRUE(PeekMessageA(&message, NULL, WM_QUIT, WM_QUIT, PM_REMOVE));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    start_box_recorder();
+    return RUN_ALL_TESTS();
+}
