@@ -3,6 +3,8 @@
 // first adapter and are fixed at start-up.
 #include "DETAIL.h"
 
+#include <stdlib.h>
+
 #include "main.h"
 #include "MISC.h"
 #include "DIRECTX.h"
@@ -118,11 +120,20 @@ static LRESULT draw_list_item(const DRAWITEMSTRUCT *item)
     BitBlt(item->hDC, item->rcItem.left + 1, item->rcItem.top, CHECK_BOX_WIDTH, CHECK_BOX_HEIGHT,
            listbox_bitmap_dc, 0, cell_y, SRCCOPY);
 
+    // A text too long for the buffer is drawn cut to it.
     char text[260];
     text[0] = '\0';
     LRESULT length = SendMessageA(item->hwndItem, LB_GETTEXTLEN, item->itemID, 0);
     if (length != LB_ERR && length < (LRESULT) sizeof text)
         SendMessageA(item->hwndItem, LB_GETTEXT, item->itemID, (LPARAM) text);
+    else if (length != LB_ERR)
+    {
+        char *whole = (char *) malloc((size_t) length + 1);
+        ASSERT (whole);
+        SendMessageA(item->hwndItem, LB_GETTEXT, item->itemID, (LPARAM) whole);
+        lstrcpynA(text, whole, sizeof text);
+        free(whole);
+    }
     TEXTMETRICA metrics;
     GetTextMetricsA(item->hDC, &metrics);
     int y = (item->rcItem.top + item->rcItem.bottom - metrics.tmHeight) / 2;
