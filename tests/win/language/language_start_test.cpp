@@ -1,0 +1,281 @@
+// The language choice of the real launcher: the first start in the
+// locale of the test (one CTest test per locale), stored choices, the
+// Language Selection page and a missing string library.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <stdlib.h>
+#include <string.h>
+#include <string>
+#include <vector>
+
+#include "language_test_support.h"
+
+namespace
+{
+
+const int TAB_LABEL_IDS[5] = { 103, 111, 119, 150, 130 };
+
+// Row of the language list that each test locale selects on a first start:
+// sub-languages do not matter; languages without a row get English.
+struct locale_case
+{
+    const char *locale;
+    int row;
+};
+const locale_case LOCALE_CASES[] =
+{
+    { "de_DE.UTF-8", 1 },
+    { "de_AT.UTF-8", 1 },
+    { "fr_FR.UTF-8", 2 },
+    { "it_IT.UTF-8", 3 },
+    { "es_ES.UTF-8", 4 },
+    { "en_US.UTF-8", 0 },
+    { "pt_PT.UTF-8", 0 },
+    { "ja_JP.UTF-8", 0 },
+};
+
+// The row that the locale of this test run (and so of the launcher it
+// starts) gives, or -1 when the table does not know the locale.
+int locale_row(void)
+{
+    const char *locale = getenv("LC_ALL");
+    for (const locale_case &entry : LOCALE_CASES)
+        if (locale && strcmp(locale, entry.locale) == 0)
+            return entry.row;
+    return -1;
+}
+
+std::string gamecfg_path(void)
+{
+    return test_program_folder() + "\\gamecfg.exe";
+}
+
+// The launcher's main window shows the texts of this library.
+void expect_main_window_in(HWND main_window, const char *library)
+{
+    std::vector<std::string> labels = tab_labels(main_window);
+    ASSERT_EQ(labels.size(), 5u);
+    for (int i = 0; i < 5; i++)
+        EXPECT_EQ(labels[i], library_text(library, TAB_LABEL_IDS[i])) << library << ", tab " << i;
+    EXPECT_EQ(window_text_of(run_game_button_of(main_window)), library_text(library, 107)) << library;
+    EXPECT_EQ(window_text_of(main_window), library_text(library, 137)) << library;
+}
+
+void expect_stored_language(DWORD lang_id, DWORD is_uk_english)
+{
+    DWORD value = 0;
+    EXPECT_TRUE(read_project_dword("Language", &value));
+    EXPECT_EQ(value, lang_id);
+    EXPECT_TRUE(read_project_dword("Is UK English", &value));
+    EXPECT_EQ(value, is_uk_english);
+}
+
+// Ends a launcher that a failed test left running: CTest waits for every
+// process that holds the test's output.
+struct launcher_guard
+{
+    launcher_process &process;
+    ~launcher_guard() { kill_process(process); }
+};
+
+// Closes the launcher with its close box; it must end normally.
+void close_launcher(launcher_process &process, HWND main_window)
+{
+    PostMessageA(main_window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(wait_for_exit(process, 20000), 0);
+}
+
+struct rgb
+{
+    int red, green, blue;
+};
+
+rgb screen_pixel(HWND window, int x, int y)
+{
+    POINT point = { x, y };
+    ClientToScreen(window, &point);
+    HDC screen = GetDC(NULL);
+    COLORREF colour = GetPixel(screen, point.x, point.y);
+    ReleaseDC(NULL, screen);
+    return { GetRValue(colour), GetGValue(colour), GetBValue(colour) };
+}
+
+// The picture control takes the size of its picture, 150 x 120 (its
+// sunken edge included).
+bool shows_a_flag(HWND picture)
+{
+    RECT rect;
+    GetWindowRect(picture, &rect);
+    return rect.right - rect.left == 150 && rect.bottom - rect.top == 120;
+}
+
+// Green, white and red thirds, as the Italian flag has them.
+bool shows_italian_flag(HWND picture)
+{
+    if (!shows_a_flag(picture))
+        return false;
+    rgb left = screen_pixel(picture, 30, 60);
+    rgb middle = screen_pixel(picture, 75, 60);
+    rgb right = screen_pixel(picture, 120, 60);
+    return left.green > 100 && left.red < 60 && left.blue < 110
+        && middle.red > 200 && middle.green > 200 && middle.blue > 200
+        && right.red > 150 && right.green < 80 && right.blue < 90;
+}
+
+TEST(first_start, selects_the_row_of_the_user_language_and_stores_it)
+{
+    int row = locale_row();
+    ASSERT_GE(row, 0) << "no case for this locale";
+    delete_project_key();
+    launcher_process process = start_gamecfg_at(gamecfg_path());
+    launcher_guard guard { process };
+    ASSERT_TRUE(process.started);
+    HWND main_window = wait_for_launcher(process);
+    ASSERT_TRUE(main_window);
+    const expected_language &language = expected_languages[row];
+    expect_stored_language(language.lang_id, language.is_uk_english);
+    expect_main_window_in(main_window, language.library);
+    close_launcher(process, main_window);
+}
+
+TEST(stored_language, wins_over_the_locale)
+{
+    delete_project_key();
+    write_project_dword("Language", 12);
+    write_project_dword("Is UK English", 1);
+    launcher_process process = start_gamecfg_at(gamecfg_path());
+    launcher_guard guard { process };
+    HWND main_window = wait_for_launcher(process);
+    ASSERT_TRUE(main_window);
+    expect_stored_language(12, 0);
+    expect_main_window_in(main_window, "str_fre.dll");
+    close_launcher(process, main_window);
+}
+
+// The setting exists already: it is replaced in place (a second one of the
+// same name would stop the launcher with an assertion).
+TEST(stored_language, unknown_value_takes_the_locale_row_and_is_replaced)
+{
+    int row = locale_row();
+    ASSERT_GE(row, 0) << "no case for this locale";
+    delete_project_key();
+    write_project_dword("Language", 99);
+    write_project_dword("Is UK English", 1);
+    launcher_process process = start_gamecfg_at(gamecfg_path());
+    launcher_guard guard { process };
+    HWND main_window = wait_for_launcher(process);
+    ASSERT_TRUE(main_window);
+    EXPECT_TRUE(find_process_boxes(process).empty());
+    const expected_language &language = expected_languages[row];
+    expect_stored_language(language.lang_id, language.is_uk_english);
+    expect_main_window_in(main_window, language.library);
+    close_launcher(process, main_window);
+}
+
+TEST(language_page, lists_the_five_languages_with_the_current_one_selected)
+{
+    delete_project_key();
+    write_project_dword("Language", 10);
+    launcher_process process = start_gamecfg_at(gamecfg_path());
+    launcher_guard guard { process };
+    HWND main_window = wait_for_launcher(process);
+    ASSERT_TRUE(main_window);
+    HWND page = open_tab(main_window, 4, "Language Page");
+    ASSERT_TRUE(page);
+    HWND list = GetDlgItem(page, 3);
+    std::vector<std::string> expected;
+    for (const expected_language &language : expected_languages)
+        expected.push_back(language.name);
+    EXPECT_EQ(list_box_items(list), expected);
+    EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 4);
+    expect_main_window_in(main_window, "str_spa.dll");
+    close_launcher(process, main_window);
+}
+
+TEST(language_page, opening_it_writes_the_settings_again)
+{
+    delete_project_key();
+    write_project_dword("Language", 16);
+    launcher_process process = start_gamecfg_at(gamecfg_path());
+    launcher_guard guard { process };
+    HWND main_window = wait_for_launcher(process);
+    ASSERT_TRUE(main_window);
+    delete_project_key();
+    ASSERT_FALSE(project_value_exists("Language"));
+    ASSERT_TRUE(open_tab(main_window, 4, "Language Page"));
+    expect_stored_language(16, 0);
+    close_launcher(process, main_window);
+}
+
+TEST(language_page, choosing_a_language_relabels_the_main_window_at_once)
+{
+    delete_project_key();
+    write_project_dword("Language", 9);
+    launcher_process process = start_gamecfg_at(gamecfg_path());
+    launcher_guard guard { process };
+    HWND main_window = wait_for_launcher(process);
+    ASSERT_TRUE(main_window);
+    HWND page = open_tab(main_window, 4, "Language Page");
+    ASSERT_TRUE(page);
+    HWND list = GetDlgItem(page, 3);
+    HWND picture = GetDlgItem(page, 4);
+    ASSERT_TRUE(pump_until([&] { return shows_a_flag(picture); }, 5000)) << "the page shows no flag";
+    EXPECT_FALSE(shows_italian_flag(picture));
+
+    // A real click on the fourth row, "Italiano".
+    int item_height = (int) SendMessageA(list, LB_GETITEMHEIGHT, 0, 0);
+    ASSERT_GT(item_height, 0);
+    click_client_point(list, 20, 3 * item_height + item_height / 2);
+    std::string italian_caption = library_text("str_ita.dll", 137);
+    pump_until([&] { return window_text_of(main_window) == italian_caption; }, 10000);
+
+    EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 3);
+    expect_main_window_in(main_window, "str_ita.dll");
+    expect_stored_language(16, 0);
+    EXPECT_TRUE(pump_until([&] { return shows_italian_flag(picture); }, 5000));
+    close_launcher(process, main_window);
+}
+
+TEST(language_page, closing_the_page_window_ends_the_launcher)
+{
+    delete_project_key();
+    launcher_process process = start_gamecfg_at(gamecfg_path());
+    launcher_guard guard { process };
+    HWND main_window = wait_for_launcher(process);
+    ASSERT_TRUE(main_window);
+    HWND page = open_tab(main_window, 4, "Language Page");
+    ASSERT_TRUE(page);
+    PostMessageA(page, WM_CLOSE, 0, 0);
+    EXPECT_EQ(wait_for_exit(process, 20000), 0);
+}
+
+// The library is looked for beside the launcher only: a copy of
+// gamecfg.exe alone in a folder does not take the libraries of its working
+// folder (the test game tree's config folder, which has them all).
+TEST(string_library, missing_beside_the_launcher_is_fatal)
+{
+    std::string folder = test_program_folder() + "\\..\\language_alone";
+    CreateDirectoryA(folder.c_str(), NULL);
+    std::string exe = folder + "\\gamecfg.exe";
+    ASSERT_TRUE(CopyFileA(gamecfg_path().c_str(), exe.c_str(), FALSE));
+    delete_project_key();
+    write_project_dword("Language", 7);
+
+    launcher_process process = start_gamecfg_at(exe);
+    launcher_guard guard { process };
+    ASSERT_TRUE(process.started);
+    foreign_box box;
+    bool shown = wait_for_process_box(process, 20000, &box);
+    EXPECT_TRUE(shown);
+    if (shown)
+    {
+        EXPECT_EQ(box.text, "Failed to load library: str_ger.dll");
+        PostMessageA(box.window, WM_COMMAND, IDOK, 0);
+    }
+    EXPECT_EQ(wait_for_exit(process, 20000), 1);
+    DeleteFileA(exe.c_str());
+    RemoveDirectoryA(folder.c_str());
+}
+
+} // namespace
