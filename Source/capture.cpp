@@ -22,8 +22,30 @@
 // A pass that found nothing waits this long at most for a message or an
 // input event, instead of spinning a whole core while the player thinks.
 #define CAPTURE_IDLE_WAIT_MS 5
+// Windows that paint into buffers of their own (Wine's window surfaces, a
+// compositing desktop) reach the screen only after the paint that
+// dispatching their WM_PAINT gave the prompt, and would cover it at once;
+// so an idle pass paints it again at this interval.
+#define PROMPT_REFRESH_MS 100
 
 RECT capture_prompt_rect = { 0, 0, 0, 0 };
+
+static bool prompt_painted = false;
+static DWORD prompt_painted_at = 0;
+
+static void paint_prompt(int which)
+{
+    draw_capture_prompt(which);
+    prompt_painted = true;
+    prompt_painted_at = GetTickCount();
+}
+
+// Once the first WM_PAINT of the capture has shown it.
+static void refresh_prompt(int which)
+{
+    if (prompt_painted && GetTickCount() - prompt_painted_at >= PROMPT_REFRESH_MS)
+        paint_prompt(which);
+}
 
 // Waits until a message arrives, the event (if any) is signalled or the
 // idle time is over.
@@ -75,6 +97,7 @@ int capture_keyboard_key(void)
         fatal_error("Failed to acquire device (0x%08x)", (unsigned int) result);
 
     DIDEVICEOBJECTDATA events[KEYBOARD_BUFFER_EVENTS];
+    prompt_painted = false;
     for (;;)
     {
         DWORD count = KEYBOARD_BUFFER_EVENTS;
@@ -90,10 +113,13 @@ int capture_keyboard_key(void)
             TranslateMessage(&message);
             DispatchMessageA(&message);
             if (message.message == WM_PAINT)
-                draw_capture_prompt(-1);
+                paint_prompt(-1);
         }
         else
+        {
+            refresh_prompt(-1);
             wait_for_input(key_event);
+        }
     }
 
     // The first event decides, press or release.
@@ -218,6 +244,7 @@ int capture_joystick_control(uint32_t allowed_control_types, int *button_index)
 
     int mapping_code = BUTTON;
     *button_index = -1;
+    prompt_painted = false;
     while (!capture_cancel_requested)
     {
         if (FAILED(device->Poll()))
@@ -238,10 +265,13 @@ int capture_joystick_control(uint32_t allowed_control_types, int *button_index)
                 TranslateMessage(&message);
             DispatchMessageA(&message);
             if (message.message == WM_PAINT)
-                draw_capture_prompt(1);
+                paint_prompt(1);
         }
         else
+        {
+            refresh_prompt(1);
             wait_for_input(NULL);
+        }
     }
 
     erase_capture_prompt();

@@ -1,0 +1,632 @@
+// The Controller Configuration window and the input capture, with the
+// launcher started in this process and DirectInput played by the test
+// double. A driver thread works the window with real keys while this
+// thread runs the window's loop.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+#include <stdio.h>
+#include <string.h>
+#include <string>
+#include <vector>
+
+#include "capture.h"
+#include "controller_test_support.h"
+#include "controls.h"
+#include "ctrl_cfg.h"
+#include "ctrl_db.h"
+#include "main.h"
+#include "win_test_support.h"
+
+namespace {
+
+enum { LIST = 3, ASSIGN = 4, REMOVE = 5, OK = 6 };
+
+const GUID UNKNOWN_MODEL = { 0x0BADF00D, 0, 0, { 0, 0, 0x50, 0x49, 0x44, 0x56, 0x49, 0x44 } };
+const GUID STICK = make_guid(0xC1, 3);
+
+std::string stick_scenario(const std::string &script, const std::string &objects = "axis 0 0 65535\naxis 4\n")
+{
+    return "controller \"Stick\" " + guid_text(STICK) + " " + guid_text(UNKNOWN_MODEL) + "\n" + objects + script;
+}
+
+volatile bool &running_flag(bool &flag)
+{
+    return *(volatile bool *) &flag;
+}
+
+// Opens the window for the player's keyboard (joystick NULL) or joystick
+// and runs the steps on the driver while it is open.
+void configure(const GUID *joystick, int player, const std::function<void(HWND)> &steps)
+{
+    ui_driver driver([&] {
+        HWND window = wait_for_config_window(5000);
+        if (!window)
+        {
+            ADD_FAILURE() << "no Controller Configuration window";
+            return;
+        }
+        steps(window);
+    });
+    run_controller_configuration(joystick, player);
+}
+
+HWND item(HWND window, int id)
+{
+    return GetDlgItem(window, id);
+}
+
+int selection_mark(HWND window)
+{
+    return (int) SendMessageA(item(window, LIST), LVM_GETSELECTIONMARK, 0, 0);
+}
+
+// Selects a row with the keyboard, as a player would.
+void select_row(HWND window, int row)
+{
+    press_keys({ VK_HOME });
+    for (int i = 0; i < row; i++)
+        press_keys({ VK_DOWN });
+    EXPECT_TRUE(wait_for([&] { return selection_mark(window) == row; }, 3000)) << "row " << row;
+}
+
+size_t log_count(const std::string &text)
+{
+    std::string log = dinput8_log();
+    size_t count = 0;
+    for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
+        count++;
+    return count;
+}
+
+// Enter on the selected row, then waits for the capture to end.
+void assign_with_enter(HWND window, const char *kind)
+{
+    std::string released = std::string("Release ") + kind;
+    size_t before = log_count(released);
+    press_keys({ VK_RETURN });
+    EXPECT_TRUE(wait_for([&] { return log_count(released) > before; }, 8000)) << "no " << kind << " capture ended";
+    EXPECT_TRUE(wait_for([&] { return IsWindowEnabled(item(window, LIST)) != FALSE; }, 3000));
+}
+
+std::string control_text(HWND window, int row)
+{
+    return list_text(item(window, LIST), row, 1);
+}
+
+// Screen pixels of one row of the list.
+struct row_pixels
+{
+    int darkest;   // lowest (r + g + b) / 3
+    int reddish;   // pixels far more red than green and blue
+};
+
+row_pixels read_row(HWND window, int row)
+{
+    HWND list = item(window, LIST);
+    RECT rect = {};
+    rect.left = LVIR_LABEL;
+    SendMessageA(list, LVM_GETITEMRECT, row, (LPARAM) &rect);
+    MapWindowPoints(list, NULL, (POINT *) &rect, 2);
+    int width = rect.right - rect.left, height = rect.bottom - rect.top;
+    HDC screen = GetDC(NULL);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void *bits = NULL;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, NULL, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
+    GdiFlush();
+    row_pixels result = { 255, 0 };
+    const unsigned char *p = (const unsigned char *) bits;
+    for (int i = 0; i < width * height; i++, p += 4)
+    {
+        int b = p[0], g = p[1], r = p[2];
+        int level = (r + g + b) / 3;
+        if (level < result.darkest)
+            result.darkest = level;
+        if (r > 150 && g < 110 && b < 110)
+            result.reddish++;
+    }
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(NULL, screen);
+    return result;
+}
+
+void repaint(HWND window)
+{
+    RedrawWindow(window, NULL, NULL, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Sleep(200);
+}
+
+void bind_key(action_mapping *action, int code, const char *name)
+{
+    action->mapping_code = 12;
+    action->button_index = code;
+    strcpy(action->control_name, name);
+}
+
+std::vector<std::string> box_texts(void)
+{
+    std::vector<std::string> texts;
+    for (const recorded_box &box : recorded_boxes())
+        texts.push_back(box.text);
+    return texts;
+}
+
+class configuration_window : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        delete_data_file();
+        restart_controllers(stick_scenario(""));
+        clear_recorded_boxes();
+    }
+    action_mapping *keyboard_map(int player)
+    {
+        return get_keyboard_action_map(player, NULL);
+    }
+    action_mapping *stick_map(int player)
+    {
+        return get_joystick_action_map(&STICK, NULL, NULL, 0, player, NULL, 1);
+    }
+};
+
+TEST_F(configuration_window, opens_centred_over_the_disabled_main_window)
+{
+    RECT rect = {};
+    std::vector<std::string> texts;
+    HWND owner = NULL;
+    DWORD ex_style = 0;
+    bool disabled = false;
+    configure(NULL, 0, [&](HWND window) {
+        GetWindowRect(window, &rect);
+        owner = GetWindow(window, GW_OWNER);
+        disabled = !IsWindowEnabled(main_window);
+        ex_style = (DWORD) SendMessageA(item(window, LIST), LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0);
+        char text[256];
+        GetWindowTextA(window, text, sizeof text);
+        texts.push_back(text);
+        for (int id : { ASSIGN, REMOVE, OK })
+        {
+            GetWindowTextA(item(window, id), text, sizeof text);
+            texts.push_back(text);
+        }
+        HWND header = (HWND) SendMessageA(item(window, LIST), LVM_GETHEADER, 0, 0);
+        for (int column = 0; column < 2; column++)
+        {
+            HDITEMA header_item = {};
+            header_item.mask = HDI_TEXT;
+            header_item.pszText = text;
+            header_item.cchTextMax = sizeof text;
+            SendMessageA(header, HDM_GETITEMA, column, (LPARAM) &header_item);
+            texts.push_back(text);
+        }
+        texts.push_back(std::to_string(list_rows(item(window, LIST))));
+        texts.push_back(list_text(item(window, LIST), 0, 0) + "|" + control_text(window, 0));
+        texts.push_back(list_text(item(window, LIST), 12, 0) + "|" + control_text(window, 12));
+        PostMessageA(window, WM_COMMAND, OK, 0);
+    });
+    EXPECT_EQ(262, rect.left);
+    EXPECT_EQ(159, rect.top);
+    EXPECT_EQ(762, rect.right);
+    EXPECT_EQ(609, rect.bottom);
+    EXPECT_EQ(main_window, owner);
+    EXPECT_TRUE(disabled);
+    EXPECT_EQ(0x21u, ex_style & 0x21u);
+    EXPECT_EQ(std::vector<std::string>({ "Controller Configuration", "Assign Control", "Remove Mapping", "OK",
+                                         "Action", "Control", "13", "Accelerate|Up", "Pause Menu|Escape" }),
+              texts);
+    EXPECT_TRUE(IsWindowEnabled(main_window));
+    EXPECT_EQ(main_window, GetForegroundWindow());
+    EXPECT_EQ(nullptr, find_window_of_class("CTRL_CFG_WINDOW"));
+}
+
+TEST_F(configuration_window, layout_follows_a_resize)
+{
+    RECT list = {}, client = {};
+    POINT buttons[3] = {};
+    int columns = 0, list_width = 0;
+    configure(NULL, 0, [&](HWND window) {
+        SetWindowPos(window, NULL, 0, 0, 640, 520, SWP_NOZORDER | SWP_NOMOVE);
+        repaint(window);
+        GetClientRect(window, &client);
+        GetWindowRect(item(window, LIST), &list);
+        MapWindowPoints(NULL, window, (POINT *) &list, 2);
+        for (int i = 0; i < 3; i++)
+        {
+            RECT r;
+            GetWindowRect(item(window, ASSIGN + i), &r);
+            MapWindowPoints(NULL, window, (POINT *) &r, 2);
+            buttons[i] = { r.left, r.top };
+        }
+        HWND list_window = item(window, LIST);
+        columns = (int) SendMessageA(list_window, LVM_GETCOLUMNWIDTH, 0, 0) +
+                  (int) SendMessageA(list_window, LVM_GETCOLUMNWIDTH, 1, 0);
+        RECT inside;
+        GetClientRect(list_window, &inside);
+        list_width = inside.right;
+        PostMessageA(window, WM_COMMAND, 0, 0);
+    });
+    int w = client.right, h = client.bottom;
+    EXPECT_EQ(5, list.left);
+    EXPECT_EQ(10, list.top);
+    EXPECT_EQ(w - 10, list.right - list.left);
+    EXPECT_EQ(h - 35, list.bottom - list.top);
+    EXPECT_EQ(5, buttons[0].x);
+    EXPECT_EQ(h - 20, buttons[0].y);
+    EXPECT_EQ(210, buttons[1].x);
+    EXPECT_EQ(h - 20, buttons[1].y);
+    EXPECT_EQ(w - 85, buttons[2].x);
+    EXPECT_EQ(h - 20, buttons[2].y);
+    // The control column fills the rest of the list.
+    EXPECT_EQ(list_width, columns);
+}
+
+TEST_F(configuration_window, assign_and_remove_need_a_selected_row)
+{
+    std::string before(reinterpret_cast<const char *>(keyboard_map(0)), sizeof (action_mapping) * NUM_KEYBOARD_ACTIONS);
+    configure(NULL, 0, [&](HWND window) {
+        SendMessageA(item(window, ASSIGN), BM_CLICK, 0, 0);
+        press_keys({ VK_DELETE });
+        SendMessageA(item(window, REMOVE), BM_CLICK, 0, 0);
+        Sleep(200);
+        PostMessageA(window, WM_COMMAND, 0, 0);
+    });
+    EXPECT_EQ(std::vector<std::string>(3, "Please select an action first."), box_texts());
+    std::string after(reinterpret_cast<const char *>(keyboard_map(0)), sizeof (action_mapping) * NUM_KEYBOARD_ACTIONS);
+    EXPECT_EQ(before, after);
+    EXPECT_FALSE(dinput8_log_has("CreateDevice keyboard"));
+}
+
+TEST_F(configuration_window, second_player_rows_are_grey_and_refuse_assign)
+{
+    row_pixels allowed = {}, grey = {};
+    std::string removed;
+    configure(NULL, 1, [&](HWND window) {
+        select_row(window, 7);   // "Switch Car Forwards": first player only
+        press_keys({ VK_RETURN });
+        Sleep(300);
+        select_row(window, 12);
+        repaint(window);
+        allowed = read_row(window, 0);
+        grey = read_row(window, 8);
+        // Remove works on them all the same.
+        bind_key(&keyboard_map(1)[9], 0x22, "G");
+        select_row(window, 9);
+        press_keys({ VK_DELETE });
+        Sleep(100);
+        removed = control_text(window, 9) + "|" + std::to_string(keyboard_map(1)[9].mapping_code);
+        PostMessageA(window, WM_COMMAND, 0, 0);
+    });
+    EXPECT_FALSE(dinput8_log_has("CreateDevice keyboard")) << "Assign ran a capture on a grey row";
+    EXPECT_TRUE(box_texts().empty());
+    EXPECT_LT(allowed.darkest, 100) << "ordinary rows are black";
+    EXPECT_GE(grey.darkest, 160) << "rows of the first player only are grey";
+    EXPECT_LE(grey.darkest, 190);
+    EXPECT_EQ("|-1", removed);
+}
+
+TEST_F(configuration_window, two_actions_on_one_key_turn_red_and_block_ok)
+{
+    write_dinput8_scenario(stick_scenario("key 0xC8 down\n"));   // Up: Accelerate's key
+    row_pixels red_before = {}, red_after = {}, other = {};
+    bool open_after_ok = false;
+    configure(NULL, 0, [&](HWND window) {
+        select_row(window, 12);
+        repaint(window);
+        red_before = read_row(window, 1);
+        select_row(window, 1);
+        assign_with_enter(window, "keyboard");
+        select_row(window, 12);
+        repaint(window);
+        red_after = read_row(window, 0);
+        other = read_row(window, 2);
+        SendMessageA(item(window, OK), BM_CLICK, 0, 0);
+        Sleep(200);
+        open_after_ok = IsWindow(window) != FALSE;
+        press_keys({ VK_ESCAPE });
+    });
+    EXPECT_EQ(0, red_before.reddish);
+    EXPECT_GT(red_after.reddish, 10);
+    EXPECT_EQ(0, other.reddish);
+    EXPECT_TRUE(open_after_ok);
+    EXPECT_EQ(std::vector<std::string>({ "Two actions share one control:\n\n\"Up\" (Accelerate and Brake)" }),
+              box_texts());
+    EXPECT_EQ(0xC8, keyboard_map(0)[1].button_index);
+    EXPECT_STREQ("Up", keyboard_map(0)[1].control_name);
+}
+
+TEST_F(configuration_window, three_actions_on_one_key_flag_the_first_two)
+{
+    action_mapping *map = keyboard_map(0);
+    for (int a : { 2, 5, 7 })
+        bind_key(&map[a], 0x10, "Q");
+    row_pixels rows[3];
+    configure(NULL, 0, [&](HWND window) {
+        select_row(window, 12);
+        repaint(window);
+        rows[0] = read_row(window, 2);
+        rows[1] = read_row(window, 5);
+        rows[2] = read_row(window, 7);
+        PostMessageA(window, WM_CLOSE, 0, 0);
+        Sleep(200);
+        press_keys({ VK_ESCAPE });
+    });
+    EXPECT_GT(rows[0].reddish, 10);
+    EXPECT_GT(rows[1].reddish, 10);
+    EXPECT_EQ(0, rows[2].reddish);
+    EXPECT_EQ(std::vector<std::string>({ "Two actions share one control:\n\n\"Q\" (Change View and Steer Left)" }),
+              box_texts());
+}
+
+TEST_F(configuration_window, enter_assigns_delete_removes_escape_closes)
+{
+    write_dinput8_scenario(stick_scenario("key 0x10 down\nkey 0x10 up\n"));
+    std::string assigned, removed;
+    configure(NULL, 0, [&](HWND window) {
+        select_row(window, 4);
+        assign_with_enter(window, "keyboard");
+        assigned = control_text(window, 4);
+        select_row(window, 6);
+        press_keys({ VK_DELETE });
+        Sleep(100);
+        removed = control_text(window, 6);
+        press_keys({ VK_ESCAPE });
+    });
+    EXPECT_EQ("Q", assigned);
+    EXPECT_EQ(12, keyboard_map(0)[4].mapping_code);
+    EXPECT_EQ(0x10, keyboard_map(0)[4].button_index);
+    EXPECT_EQ("", removed);
+    EXPECT_EQ(-1, keyboard_map(0)[6].mapping_code);
+    EXPECT_STREQ("", keyboard_map(0)[6].control_name);
+    EXPECT_TRUE(box_texts().empty());
+}
+
+TEST_F(configuration_window, keyboard_capture_takes_the_first_event_and_releases_its_device)
+{
+    struct capture_case
+    {
+        const char *script;
+        const char *name;
+        int code;
+    };
+    const capture_case cases[] = {
+        // A key held when the capture starts: its release counts.
+        { "key 0x1C up\n", "Return", 0x1C },
+        // Of several buffered events only the first.
+        { "key 0x2C down\nkey 0x2D down\nkey 0x2C up\n", "Z", 0x2C },
+        // A key without a tag.
+        { "key 0x54 down\n", "Unknown key", 0x54 },
+        // Escape cancels: the binding stays.
+        { "key after 300 ms 0x01 down\n", "Unknown key", 0x54 },
+    };
+    std::vector<std::string> names;
+    configure(NULL, 0, [&](HWND window) {
+        select_row(window, 3);
+        for (const capture_case &c : cases)
+        {
+            write_dinput8_scenario(stick_scenario(c.script));
+            assign_with_enter(window, "keyboard");
+            names.push_back(control_text(window, 3) + "|" + std::to_string(keyboard_map(0)[3].button_index));
+        }
+        press_keys({ VK_ESCAPE });
+    });
+    ASSERT_EQ(4u, names.size());
+    for (size_t i = 0; i < 4; i++)
+        EXPECT_EQ(std::string(cases[i].name) + "|" + std::to_string(cases[i].code), names[i]) << cases[i].script;
+    EXPECT_EQ(4u, log_count("SetCooperativeLevel keyboard flags=6 window=set"));
+    EXPECT_EQ(4u, log_count("SetProperty keyboard buffer_size=16 how=0"));
+    EXPECT_EQ(4u, log_count("SetDataFormat keyboard size=256"));
+    EXPECT_EQ(4u, log_count("SetEventNotification keyboard set"));
+    EXPECT_EQ(4u, log_count("Unacquire keyboard"));
+    EXPECT_EQ(4u, log_count("Release keyboard"));
+}
+
+TEST_F(configuration_window, keyboard_capture_goes_on_after_failed_reads)
+{
+    write_dinput8_scenario(stick_scenario("key 0x1E down\nfail device_data from 1 to 3\n"));
+    configure(NULL, 0, [&](HWND window) {
+        select_row(window, 0);
+        assign_with_enter(window, "keyboard");
+        press_keys({ VK_ESCAPE });
+    });
+    EXPECT_EQ(0x1E, keyboard_map(0)[0].button_index);
+    EXPECT_STREQ("A", keyboard_map(0)[0].control_name);
+    EXPECT_GE(log_count("device_data call"), 3u);
+}
+
+// ---- Joystick captures
+
+struct joystick_case
+{
+    const char *what;
+    int row;                 // the action: its allowed control types apply
+    const char *script;
+    const char *objects;
+    const char *name;        // control name after the capture
+};
+
+TEST_F(configuration_window, joystick_capture_decides_by_axis_hat_and_button)
+{
+    const char *const axes = "axis 0 0 65535\naxis 4\n";
+    const joystick_case cases[] = {
+        { "two buttons in one pass give the higher", 6,
+          "state after 10 polls b3=128 b7=128\n", axes, "Button 7" },
+        { "a confirmed axis beats a button", 6,
+          "state after 10 polls x=60000 b2=128\nstate after 11 polls x=61000\n", axes, "X Axis +" },
+        { "an axis held still is not taken", 6,
+          "state after 10 polls y=60000\nstate after 12 polls b1=128\n", axes, "Button 1" },
+        { "just beyond 55704", 6,
+          "state after 10 polls x=55705\nstate after 11 polls x=56000\n", axes, "X Axis +" },
+        { "55704 is not beyond", 6,
+          "state after 10 polls x=55704\nstate after 11 polls x=55000\nstate after 12 polls b0=128\n", axes, "Button 0" },
+        { "just below 9830", 6,
+          "state after 10 polls x=9829\nstate after 11 polls x=9000\n", axes, "X Axis -" },
+        { "9830 is not below", 6,
+          "state after 10 polls x=9830\nstate after 11 polls x=9900\nstate after 12 polls b0=128\n", axes, "Button 0" },
+        { "an axis resting at 65535 pressed lower", 6,
+          "state x=65535\nstate after 12 polls x=20000\nstate after 13 polls x=10000\n", axes, "X Axis -" },
+        { "a diagonal hat gives nothing", 6,
+          "state after 10 polls pov=4500\nstate after 12 polls pov=9000\n", axes, "POV (Right)" },
+        { "a hat held from the start counts when it turns", 6,
+          "state pov=0\nstate after 12 polls pov=18000\n", axes, "POV (Down)" },
+        { "mask 6 ignores axes", 10,
+          "state after 10 polls x=60000\nstate after 11 polls x=61000\nstate after 12 polls b4=128\n", axes, "Button 4" },
+        { "the device's range replaces the default", 6,
+          "state x=0\nstate after 10 polls x=171\nstate after 11 polls x=180\n", "axis 0 -100 100\n", "X Axis +" },
+        { "without a range the default stays", 6,
+          "state after 10 polls y=40000\nstate after 11 polls y=41000\nstate after 12 polls b5=128\n", axes, "Button 5" },
+        { "a failed poll in the loop acquires again", 6,
+          "fail poll from 11 to 13\nstate after 10 polls b6=128\n", axes, "Button 6" },
+        { "a slider", 6,
+          "state after 10 polls s0=60000\nstate after 11 polls s0=61000\n", "axis 0\nslider 24\n", "Slider 1 +" },
+    };
+    std::vector<std::string> names;
+    configure(&STICK, 0, [&](HWND window) {
+        for (const joystick_case &c : cases)
+        {
+            select_row(window, c.row);
+            write_dinput8_scenario(stick_scenario(c.script, c.objects));
+            assign_with_enter(window, "joystick");
+            names.push_back(control_text(window, c.row));
+        }
+        press_keys({ VK_ESCAPE });
+    });
+    ASSERT_EQ(sizeof cases / sizeof cases[0], names.size());
+    for (size_t i = 0; i < names.size(); i++)
+        EXPECT_EQ(cases[i].name, names[i]) << cases[i].what;
+    EXPECT_EQ(AXIS_SLIDER_0, stick_map(0)[6].mapping_code);
+    EXPECT_EQ(1, stick_map(0)[6].button_index);
+    EXPECT_EQ(1u * (sizeof cases / sizeof cases[0]), log_count("SetCooperativeLevel joystick flags=5 window=set"));
+    EXPECT_EQ(log_count("SetDataFormat joystick size=272"), log_count("Release joystick"));
+    // The slider's warning, once in its capture; nothing else warned.
+    EXPECT_EQ(std::vector<std::string>({ "Unknown axis passed into callback function" }), box_texts());
+}
+
+TEST_F(configuration_window, sliders_warn_once_each_at_every_capture)
+{
+    write_dinput8_scenario(stick_scenario("state after 10 polls b0=128\n", "axis 0 0 65535\nslider 24\nslider 28\n"));
+    configure(&STICK, 1, [&](HWND window) {
+        select_row(window, 4);
+        assign_with_enter(window, "joystick");
+        assign_with_enter(window, "joystick");
+        press_keys({ VK_ESCAPE });
+    });
+    EXPECT_EQ(std::vector<std::string>(4, "Unknown axis passed into callback function"), box_texts());
+    EXPECT_STREQ("Button 0", stick_map(1)[4].control_name);
+}
+
+TEST_F(configuration_window, escape_cancels_a_joystick_capture_and_the_close_box_waits)
+{
+    bind_key(&stick_map(0)[7], 3, "Button 3");
+    bool open_during = false, open_after_cancel = false, running_after_close = false;
+    configure(&STICK, 0, [&](HWND window) {
+        select_row(window, 7);
+        press_keys({ VK_RETURN });
+        wait_for([&] { return running_flag(joystick_capture_running); }, 3000);
+        PostMessageA(window, WM_CLOSE, 0, 0);
+        press_keys({ VK_RETURN });   // a second Assign is refused too
+        Sleep(300);
+        open_during = IsWindow(window) != FALSE;
+        running_after_close = running_flag(joystick_capture_running);
+        press_keys({ VK_ESCAPE });
+        wait_for([&] { return !running_flag(joystick_capture_running); }, 3000);
+        Sleep(200);
+        open_after_cancel = IsWindow(window) != FALSE;
+        PostMessageA(window, WM_CLOSE, 0, 0);
+    });
+    EXPECT_TRUE(open_during);
+    EXPECT_TRUE(running_after_close);
+    EXPECT_TRUE(open_after_cancel);
+    EXPECT_STREQ("Button 3", stick_map(0)[7].control_name);
+    EXPECT_EQ(3, stick_map(0)[7].button_index);
+    EXPECT_EQ(1u, log_count("CreateDevice " + guid_text(STICK)));
+    EXPECT_EQ(1u, log_count("Release joystick"));
+    EXPECT_EQ(nullptr, find_window_of_class("CTRL_CFG_WINDOW"));
+}
+
+TEST_F(configuration_window, joystick_user_interface_actions_may_share_a_driving_control)
+{
+    write_dinput8_scenario(stick_scenario("state after 10 polls b0=128\n"));
+    bool closed_by_ok = false;
+    configure(&STICK, 0, [&](HWND window) {
+        // The database's fallback gave UI_SELECT button 0; Accelerate too now.
+        select_row(window, 6);
+        assign_with_enter(window, "joystick");
+        SendMessageA(item(window, OK), BM_CLICK, 0, 0);
+        closed_by_ok = wait_for([&] { return !IsWindow(window); }, 2000);
+    });
+    EXPECT_TRUE(closed_by_ok);
+    EXPECT_TRUE(box_texts().empty());
+    EXPECT_STREQ("Button 0", stick_map(0)[4].control_name);
+    EXPECT_STREQ("Button 0", stick_map(0)[6].control_name);
+}
+
+// The left edge of the prompt, one pixel in: the bumped edge's shadow.
+std::vector<COLORREF> prompt_edge(const RECT &prompt)
+{
+    std::vector<COLORREF> pixels;
+    HDC screen = GetDC(NULL);
+    for (int y = prompt.top + 2; y < prompt.bottom - 2; y++)
+        pixels.push_back(GetPixel(screen, prompt.left + 1, y));
+    ReleaseDC(NULL, screen);
+    return pixels;
+}
+
+TEST_F(configuration_window, the_prompt_shows_at_the_centre_and_is_repainted_away)
+{
+    write_dinput8_scenario(stick_scenario("key after 1500 ms 0x30 down\n"));
+    capture_prompt_rect = RECT();
+    RECT prompt = {};
+    COLORREF inside = 0;
+    std::vector<COLORREF> during, after, repainted;
+    configure(NULL, 0, [&](HWND window) {
+        select_row(window, 2);
+        press_keys({ VK_RETURN });
+        wait_for([&] { return capture_prompt_rect.right != 0; }, 3000);
+        Sleep(200);
+        prompt = capture_prompt_rect;
+        during = prompt_edge(prompt);
+
+        HDC screen = GetDC(NULL);
+        inside = GetPixel(screen, prompt.left + 5, prompt.top + 5);
+        ReleaseDC(NULL, screen);
+        wait_for([&] { return log_count("Release keyboard") > 0; }, 5000);
+        Sleep(300);
+        after = prompt_edge(prompt);
+        repaint(window);
+        repainted = prompt_edge(prompt);
+        press_keys({ VK_ESCAPE });
+    });
+    int width = prompt.right - prompt.left, height = prompt.bottom - prompt.top;
+    EXPECT_GT(width, 40);
+    EXPECT_GT(height, 20);
+    EXPECT_EQ(1024 / 2 - width / 2, prompt.left);
+    EXPECT_EQ(768 / 2 - height / 2, prompt.top);
+    EXPECT_EQ(RGB(255, 255, 255), inside);
+    ASSERT_FALSE(during.empty());
+    EXPECT_EQ(std::vector<COLORREF>(during.size(), during[0]), during) << "the bumped edge";
+    EXPECT_NE(RGB(255, 255, 255), during[0]);
+    EXPECT_EQ(repainted, after) << "the windows below repainted the prompt's place";
+    EXPECT_NE(during, after);
+    EXPECT_STREQ("B", keyboard_map(0)[2].control_name);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    write_dinput8_scenario("");
+    return RUN_ALL_TESTS();
+}
