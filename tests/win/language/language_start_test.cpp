@@ -234,6 +234,11 @@ TEST(language_page, choosing_a_language_relabels_the_main_window_at_once)
     expect_main_window_in(main_window, "str_ita.dll");
     expect_stored_language(16, 0);
     EXPECT_TRUE(pump_until([&] { return shows_italian_flag(picture); }, 5000));
+
+    // The other pages read the new library when they are opened next.
+    HWND display_page = open_tab(main_window, 0, "Display Page");
+    ASSERT_TRUE(display_page);
+    EXPECT_EQ(window_text_of(GetDlgItem(display_page, 3)), library_text("str_ita.dll", 104));
     close_launcher(process, main_window);
 }
 
