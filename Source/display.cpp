@@ -76,8 +76,8 @@ static void fill_resolution_list(void)
         SendMessageA(list, CB_ADDSTRING, 0, (LPARAM) text);
     }
     // Machines without a 640 x 480 mode of the preferred depth are common
-    // (flat panels, systems without 16-bit modes): the nearest sound choice
-    // is selected instead of stopping.
+    // (flat panels, systems without 16-bit modes): the closest entry is
+    // selected instead of stopping.
     int selection = choose_default_resolution(entries, count, pixel_shaders);
     if (selection >= 0)
         SendMessageA(list, CB_SETCURSEL, selection, 0);

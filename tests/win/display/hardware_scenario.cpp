@@ -45,8 +45,7 @@ void use_test_string_library(void)
     if (current_language_string_dll_instance)
         return;
     std::string path = test_program_folder() + "\\str_eng.dll";
-    HINSTANCE library = LoadLibraryExA(path.c_str(), NULL, LOAD_LIBRARY_AS_DATAFILE);
-    current_language_string_dll_instance = library ? library : GetModuleHandleA(NULL);
+    current_language_string_dll_instance = LoadLibraryA(path.c_str());
 }
 
 static LRESULT CALLBACK parent_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)

@@ -14,8 +14,7 @@ void write_dsound_scenario(const std::string &text);
 // Creates, enumerates and releases exactly as start-up does.
 void enumerate_scenario_adapters(const std::string &d3d8_scenario);
 
-// A string library for the pages: str_eng.dll of the test tree when it is
-// there, else the test program itself (whose texts are empty).
+// The English string library of the test tree, for the pages' texts.
 void use_test_string_library(void);
 
 // A visible top-level window at (100, 100) standing in for the tab control
