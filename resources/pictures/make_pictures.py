@@ -157,11 +157,14 @@ def banner():
     x, y = (w - tw) / 2.0, (h - cap) / 2.0
     c.fill(rect(0, 0, w, h), 0x000000)
     outline, band = draw_name(c, x, y, cap, glow=0x000000)
+    # Only black and white: the masked draw combines the mask bit by bit,
+    # so a grey would mix the bits of picture and background, not blend.
     rows = coverage(outline, w, h, clip=band)
     mask = [[255] * w for _ in range(h)]
     for yy, row in rows.items():
         for xx in range(w):
-            mask[yy][xx] = int(round(255 * (1.0 - row[xx])))
+            if row[xx] >= 0.5:
+                mask[yy][xx] = 0
     return c, mask
 
 
