@@ -19,40 +19,47 @@
 #define PROMPT_MARGIN 10
 #define KEYBOARD_PROMPT_ID 219
 #define JOYSTICK_PROMPT_ID 220
-// A pass that found nothing waits this long at most for a message or an
-// input event, instead of spinning a whole core while the player thinks.
-#define CAPTURE_IDLE_WAIT_MS 5
+// A pass that found nothing waits for a message or an input event instead
+// of spinning a whole core while the player thinks: the keyboard device
+// signals its events, so its time-out only paces the attempts to acquire
+// the device again while the window is in the background; the joystick is
+// polled, so its time-out is the longest delay of a result.
+#define KEYBOARD_IDLE_WAIT_MS 100
+#define JOYSTICK_IDLE_WAIT_MS 10
 // Windows that paint into buffers of their own (Wine's window surfaces, a
 // compositing desktop) reach the screen only after the paint that
 // dispatching their WM_PAINT gave the prompt, and would cover it at once;
-// so an idle pass paints it again at this interval.
-#define PROMPT_REFRESH_MS 100
+// so the prompt is painted once more when the pump has been idle this long
+// after a WM_PAINT.
+#define PROMPT_REPAINT_DELAY_MS 100
 
 RECT capture_prompt_rect = { 0, 0, 0, 0 };
 
-static bool prompt_painted = false;
+static bool prompt_repaint_due = false;
 static DWORD prompt_painted_at = 0;
 
-static void paint_prompt(int which)
+static void paint_prompt_after_paint(int which)
 {
     draw_capture_prompt(which);
-    prompt_painted = true;
+    prompt_repaint_due = true;
     prompt_painted_at = GetTickCount();
 }
 
-// Once the first WM_PAINT of the capture has shown it.
-static void refresh_prompt(int which)
+static void repaint_prompt_when_due(int which)
 {
-    if (prompt_painted && GetTickCount() - prompt_painted_at >= PROMPT_REFRESH_MS)
-        paint_prompt(which);
+    if (prompt_repaint_due && GetTickCount() - prompt_painted_at >= PROMPT_REPAINT_DELAY_MS)
+    {
+        draw_capture_prompt(which);
+        prompt_repaint_due = false;
+    }
 }
 
 // Waits until a message arrives, the event (if any) is signalled or the
-// idle time is over.
-static void wait_for_input(HANDLE event)
+// time is over.
+static void wait_for_input(HANDLE event, DWORD milliseconds)
 {
-    MsgWaitForMultipleObjectsEx(event ? 1 : 0, event ? &event : NULL, CAPTURE_IDLE_WAIT_MS,
-                                QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    MsgWaitForMultipleObjectsEx(event ? 1 : 0, event ? &event : NULL, milliseconds, QS_ALLINPUT,
+                                MWMO_INPUTAVAILABLE);
 }
 
 // ---- Keyboard
@@ -97,7 +104,7 @@ int capture_keyboard_key(void)
         fatal_error("Failed to acquire device (0x%08x)", (unsigned int) result);
 
     DIDEVICEOBJECTDATA events[KEYBOARD_BUFFER_EVENTS];
-    prompt_painted = false;
+    prompt_repaint_due = false;
     for (;;)
     {
         DWORD count = KEYBOARD_BUFFER_EVENTS;
@@ -113,12 +120,12 @@ int capture_keyboard_key(void)
             TranslateMessage(&message);
             DispatchMessageA(&message);
             if (message.message == WM_PAINT)
-                paint_prompt(-1);
+                paint_prompt_after_paint(-1);
         }
         else
         {
-            refresh_prompt(-1);
-            wait_for_input(key_event);
+            repaint_prompt_when_due(-1);
+            wait_for_input(key_event, key_event ? KEYBOARD_IDLE_WAIT_MS : JOYSTICK_IDLE_WAIT_MS);
         }
     }
 
@@ -244,7 +251,7 @@ int capture_joystick_control(uint32_t allowed_control_types, int *button_index)
 
     int mapping_code = BUTTON;
     *button_index = -1;
-    prompt_painted = false;
+    prompt_repaint_due = false;
     while (!capture_cancel_requested)
     {
         if (FAILED(device->Poll()))
@@ -265,12 +272,12 @@ int capture_joystick_control(uint32_t allowed_control_types, int *button_index)
                 TranslateMessage(&message);
             DispatchMessageA(&message);
             if (message.message == WM_PAINT)
-                paint_prompt(1);
+                paint_prompt_after_paint(1);
         }
         else
         {
-            refresh_prompt(1);
-            wait_for_input(NULL);
+            repaint_prompt_when_due(1);
+            wait_for_input(NULL, JOYSTICK_IDLE_WAIT_MS);
         }
     }
 

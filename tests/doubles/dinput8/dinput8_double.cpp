@@ -340,6 +340,8 @@ struct device final : public IDirectInputDevice8A
             for (const auto &field : step.fields)
                 set_field(&state, field.first, field.second);
             steps_applied++;
+            if (step.trigger != state_step::AT_START)
+                log_line("State step %lu reached at poll %ld", (unsigned long) steps_applied, polls);
         }
     }
 

@@ -1,0 +1,135 @@
+// CPU time of the input capture while nothing happens, and its delay.
+#include <windows.h>
+#include <commctrl.h>
+#include <dinput.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <string>
+
+#include "LANGUAGE.h"
+#include "MISC.h"
+#include "capture.h"
+#include "controls.h"
+#include "ctrl_cfg.h"
+#include "main.h"
+
+#define IDLE_MS 5000
+
+static const GUID STICK = { 0xBE4C, 0x1234, 0x5678, { 0, 0, 0, 0, 0, 0, 0, 7 } };
+
+static std::string temp_path(const char *name)
+{
+    char folder[MAX_PATH];
+    GetTempPathA(sizeof folder, folder);
+    return std::string(folder) + name;
+}
+
+static double now_ms(void)
+{
+    LARGE_INTEGER counter, frequency;
+    QueryPerformanceCounter(&counter);
+    QueryPerformanceFrequency(&frequency);
+    return (double) counter.QuadPart * 1000.0 / (double) frequency.QuadPart;
+}
+
+static double cpu_ms(void)
+{
+    FILETIME created, ended, kernel, user;
+    GetProcessTimes(GetCurrentProcess(), &created, &ended, &kernel, &user);
+    ULARGE_INTEGER k = { { kernel.dwLowDateTime, kernel.dwHighDateTime } };
+    ULARGE_INTEGER u = { { user.dwLowDateTime, user.dwHighDateTime } };
+    return (double) (k.QuadPart + u.QuadPart) / 10000.0;
+}
+
+// The double's time stamp of the last log line that holds text, or -1.
+static double logged_time(const char *text, std::string *line_out = NULL)
+{
+    FILE *file = fopen(temp_path("capture_bench_dinput8.log").c_str(), "rb");
+    if (!file)
+        return -1;
+    char line[512];
+    double found = -1;
+    while (fgets(line, sizeof line, file))
+        if (strstr(line, text))
+        {
+            found = atof(line);
+            if (line_out)
+                *line_out = line;
+        }
+    fclose(file);
+    return found;
+}
+
+// seen: the log line of the double when the capture took the input.
+static void report(const char *what, double start, double cpu_start, const char *acquired, const char *seen,
+                   const char *released)
+{
+    double end = now_ms();
+    double cpu = cpu_ms() - cpu_start;
+    double wall = end - start;
+    double due = logged_time(acquired) + IDLE_MS;
+    std::string release_line;
+    logged_time(released, &release_line);
+    printf("%s capture: %.0f ms, CPU %.0f ms = %.2f%% of one core (GetProcessTimes, 10 ms steps)\n", what, wall,
+           cpu, 100.0 * cpu / wall);
+    printf("    input read %.2f ms after it was due, capture returned %.2f ms after\n", logged_time(seen) - due,
+           end - due);
+    printf("    device: %s", release_line.empty() ? "(no log)\n" : strchr(release_line.c_str(), ' ') + 1);
+}
+
+static LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    return DefWindowProcA(window, message, wparam, lparam);
+}
+
+int main(void)
+{
+    std::string scenario = temp_path("capture_bench_scenario.txt");
+    FILE *file = fopen(scenario.c_str(), "w");
+    fprintf(file, "controller \"Bench Stick\" {0000BE4C-1234-5678-0000-000000000007} "
+                  "{0BADF00D-0000-0000-0000-504944564944}\naxis 0 0 65535\naxis 4 0 65535\n"
+                  "key after %d ms 0x1E down\nstate after %d ms b3=128\n", IDLE_MS, IDLE_MS);
+    fclose(file);
+    SetEnvironmentVariableA("GAMECFG_DINPUT8_SCENARIO", scenario.c_str());
+    DeleteFileA(temp_path("capture_bench_dinput8.log").c_str());
+    SetEnvironmentVariableA("GAMECFG_DINPUT8_LOG", temp_path("capture_bench_dinput8.log").c_str());
+
+    program_instance = GetModuleHandleA(NULL);
+    InitCommonControls();
+    char library[MAX_PATH];
+    get_launcher_file_path("str_eng.dll", library, sizeof library);
+    current_language_string_dll_instance = LoadLibraryA(library);
+
+    HRESULT result = DirectInput8Create(program_instance, 0x0800, IID_IDirectInput8A, (void **) &directinput_object, NULL);
+    if (FAILED(result) || !GetProcAddress(GetModuleHandleA("dinput8.dll"), "dinput8_double_marker"))
+    {
+        printf("needs the DirectInput double: WINEDLLOVERRIDES=\"mscoree,mshtml=;dinput8=n\"\n");
+        return 1;
+    }
+
+    WNDCLASSA window_class = {};
+    window_class.lpfnWndProc = window_proc;
+    window_class.hInstance = program_instance;
+    window_class.hbrBackground = (HBRUSH) (COLOR_BTNFACE + 1);
+    window_class.lpszClassName = "Capture Bench";
+    RegisterClassA(&window_class);
+    config_window = CreateWindowA("Capture Bench", "Capture bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                  100, 100, 300, 200, NULL, NULL, program_instance, NULL);
+    ACCEL escape = { FVIRTKEY, VK_ESCAPE, 0 };
+    config_accelerators = CreateAcceleratorTableA(&escape, 1);
+    config_instance_guid = &STICK;
+
+    double start = now_ms(), cpu_start = cpu_ms();
+    int key = capture_keyboard_key();
+    report("keyboard", start, cpu_start, "Acquire keyboard", "GetDeviceData keyboard gives", "Release keyboard");
+    printf("    key 0x%02x\n", key);
+
+    start = now_ms();
+    cpu_start = cpu_ms();
+    int button_index = -1;
+    int code = capture_joystick_control(7, &button_index);
+    report("joystick", start, cpu_start, "Acquire joystick", "State step", "Release joystick");
+    printf("    binding %d:%d\n", code, button_index);
+    return 0;
+}
