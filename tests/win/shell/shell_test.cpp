@@ -166,6 +166,16 @@ TEST_F(launcher, ctrl_page_keys_move_between_pages_within_the_bounds)
     EXPECT_EQ(3, open_page_index());
 }
 
+TEST_F(launcher, ctrl_page_down_in_a_combo_box_changes_the_page)
+{
+    HWND adapter_list = GetDlgItem(current_tab_page->hwnd, 5);
+    ASSERT_NE(nullptr, adapter_list);
+    SetFocus(adapter_list);
+    press_keys({ VK_CONTROL, VK_NEXT });
+    run_launcher_messages(100);
+    EXPECT_EQ(1, open_page_index());
+}
+
 TEST_F(launcher, page_keys_without_ctrl_do_not_change_the_page)
 {
     TabCtrl_SetCurFocus(main_tab_control, 2);
