@@ -91,7 +91,7 @@ int capture_keyboard_key(void)
         fatal_error("Failed to set directinput buffer size (0x%08x)", (unsigned int) result);
 
     // Wakes the wait below as soon as the device has an event; without it
-    // the short time-out still finds the event.
+    // the loop falls back to the joystick's polling pace.
     HANDLE key_event = CreateEventA(NULL, FALSE, FALSE, NULL);
     if (key_event && FAILED(device->SetEventNotification(key_event)))
     {
