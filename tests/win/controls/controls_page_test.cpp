@@ -244,6 +244,22 @@ TEST_F(controllers_page, load_default_mapping_of_the_keyboard_restores_the_playe
     EXPECT_EQ(1u, recorded_boxes().size());
 }
 
+TEST_F(controllers_page, a_damaged_data_file_is_kept_before_it_is_rewritten)
+{
+    restart_controllers("");
+    std::string damaged = "PLAYER 2:\"0000000000,00000,0000,000,0,00,00,00,00,0,0\":-1\r\n{\r\n";
+    FILE *file = fopen(data_file_path().c_str(), "wb");
+    fputs(damaged.c_str(), file);
+    fclose(file);
+    DeleteFileA((data_file_path() + ".bak").c_str());
+
+    restart_controllers("");
+    EXPECT_EQ(damaged, read_file_bytes(data_file_path() + ".bak"));
+    EXPECT_EQ(2u, count_of(data_file_bytes(), KEYBOARD_PLAYER_LINE));
+    ASSERT_EQ(1u, recorded_boxes().size());
+    EXPECT_EQ(0u, recorded_boxes()[0].text.find("Error in controller data file:"));
+}
+
 TEST_F(controllers_page, enumeration_stops_at_sixteen_controllers)
 {
     std::string scenario;
