@@ -71,19 +71,51 @@ void expect_stored_language(DWORD lang_id, DWORD is_uk_english)
     EXPECT_EQ(value, is_uk_english);
 }
 
-// Ends a launcher that a failed test left running: CTest waits for every
-// process that holds the test's output.
-struct launcher_guard
+// One run of the launcher per test. TearDown ends a launcher that a failed
+// test left running: CTest waits for every process that holds the test's
+// output.
+struct launcher_run : ::testing::Test
 {
-    launcher_process &process;
-    ~launcher_guard() { kill_process(process); }
+    launcher_process process = {};
+    HWND main_window = NULL;
+
+    // Starts gamecfg.exe on a new project key that holds these settings
+    // (none for a negative value) and waits for its main window.
+    void start(int language = -1, int is_uk_english = -1)
+    {
+        delete_project_key();
+        if (language >= 0)
+            write_project_dword("Language", (DWORD) language);
+        if (is_uk_english >= 0)
+            write_project_dword("Is UK English", (DWORD) is_uk_english);
+        process = start_gamecfg_at(gamecfg_path());
+        ASSERT_TRUE(process.started);
+        main_window = wait_for_launcher(process);
+        ASSERT_TRUE(main_window);
+    }
+
+    // Closes the launcher with its close box; it must end normally.
+    void close_launcher(void)
+    {
+        PostMessageA(main_window, WM_CLOSE, 0, 0);
+        EXPECT_EQ(wait_for_exit(process, 20000), 0);
+    }
+
+    void TearDown() override { kill_process(process); }
 };
 
-// Closes the launcher with its close box; it must end normally.
-void close_launcher(launcher_process &process, HWND main_window)
+// The suites of the test names (the locale runs select the first two).
+using first_start = launcher_run;
+using stored_language = launcher_run;
+using language_page = launcher_run;
+using string_library = launcher_run;
+
+// The launcher stores and shows the language of this row of the list.
+void expect_language_of_row(int row, HWND main_window)
 {
-    PostMessageA(main_window, WM_CLOSE, 0, 0);
-    EXPECT_EQ(wait_for_exit(process, 20000), 0);
+    const expected_language &language = expected_languages[row];
+    expect_stored_language(language.lang_id, language.is_uk_english);
+    expect_main_window_in(main_window, language.library);
 }
 
 struct rgb
@@ -123,64 +155,38 @@ bool shows_italian_flag(HWND picture)
         && right.red > 150 && right.green < 80 && right.blue < 90;
 }
 
-TEST(first_start, selects_the_row_of_the_user_language_and_stores_it)
+TEST_F(first_start, selects_the_row_of_the_user_language_and_stores_it)
 {
     int row = locale_row();
     ASSERT_GE(row, 0) << "no case for this locale";
-    delete_project_key();
-    launcher_process process = start_gamecfg_at(gamecfg_path());
-    launcher_guard guard { process };
-    ASSERT_TRUE(process.started);
-    HWND main_window = wait_for_launcher(process);
-    ASSERT_TRUE(main_window);
-    const expected_language &language = expected_languages[row];
-    expect_stored_language(language.lang_id, language.is_uk_english);
-    expect_main_window_in(main_window, language.library);
-    close_launcher(process, main_window);
+    ASSERT_NO_FATAL_FAILURE(start());
+    expect_language_of_row(row, main_window);
+    close_launcher();
 }
 
-TEST(stored_language, wins_over_the_locale)
+TEST_F(stored_language, wins_over_the_locale)
 {
-    delete_project_key();
-    write_project_dword("Language", 12);
-    write_project_dword("Is UK English", 1);
-    launcher_process process = start_gamecfg_at(gamecfg_path());
-    launcher_guard guard { process };
-    HWND main_window = wait_for_launcher(process);
-    ASSERT_TRUE(main_window);
+    ASSERT_NO_FATAL_FAILURE(start(12, 1));
     expect_stored_language(12, 0);
     expect_main_window_in(main_window, "str_fre.dll");
-    close_launcher(process, main_window);
+    close_launcher();
 }
 
 // The setting exists already: it is replaced in place (a second one of the
 // same name would stop the launcher with an assertion).
-TEST(stored_language, unknown_value_takes_the_locale_row_and_is_replaced)
+TEST_F(stored_language, unknown_value_takes_the_locale_row_and_is_replaced)
 {
     int row = locale_row();
     ASSERT_GE(row, 0) << "no case for this locale";
-    delete_project_key();
-    write_project_dword("Language", 99);
-    write_project_dword("Is UK English", 1);
-    launcher_process process = start_gamecfg_at(gamecfg_path());
-    launcher_guard guard { process };
-    HWND main_window = wait_for_launcher(process);
-    ASSERT_TRUE(main_window);
+    ASSERT_NO_FATAL_FAILURE(start(99, 1));
     EXPECT_TRUE(find_process_boxes(process).empty());
-    const expected_language &language = expected_languages[row];
-    expect_stored_language(language.lang_id, language.is_uk_english);
-    expect_main_window_in(main_window, language.library);
-    close_launcher(process, main_window);
+    expect_language_of_row(row, main_window);
+    close_launcher();
 }
 
-TEST(language_page, lists_the_five_languages_with_the_current_one_selected)
+TEST_F(language_page, lists_the_five_languages_with_the_current_one_selected)
 {
-    delete_project_key();
-    write_project_dword("Language", 10);
-    launcher_process process = start_gamecfg_at(gamecfg_path());
-    launcher_guard guard { process };
-    HWND main_window = wait_for_launcher(process);
-    ASSERT_TRUE(main_window);
+    ASSERT_NO_FATAL_FAILURE(start(10));
     HWND page = open_tab(main_window, 4, "Language Page");
     ASSERT_TRUE(page);
     HWND list = GetDlgItem(page, 3);
@@ -190,32 +196,22 @@ TEST(language_page, lists_the_five_languages_with_the_current_one_selected)
     EXPECT_EQ(list_box_items(list), expected);
     EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 4);
     expect_main_window_in(main_window, "str_spa.dll");
-    close_launcher(process, main_window);
+    close_launcher();
 }
 
-TEST(language_page, opening_it_writes_the_settings_again)
+TEST_F(language_page, opening_it_writes_the_settings_again)
 {
-    delete_project_key();
-    write_project_dword("Language", 16);
-    launcher_process process = start_gamecfg_at(gamecfg_path());
-    launcher_guard guard { process };
-    HWND main_window = wait_for_launcher(process);
-    ASSERT_TRUE(main_window);
+    ASSERT_NO_FATAL_FAILURE(start(16));
     delete_project_key();
     ASSERT_FALSE(project_value_exists("Language"));
     ASSERT_TRUE(open_tab(main_window, 4, "Language Page"));
     expect_stored_language(16, 0);
-    close_launcher(process, main_window);
+    close_launcher();
 }
 
-TEST(language_page, choosing_a_language_relabels_the_main_window_at_once)
+TEST_F(language_page, choosing_a_language_relabels_the_main_window_at_once)
 {
-    delete_project_key();
-    write_project_dword("Language", 9);
-    launcher_process process = start_gamecfg_at(gamecfg_path());
-    launcher_guard guard { process };
-    HWND main_window = wait_for_launcher(process);
-    ASSERT_TRUE(main_window);
+    ASSERT_NO_FATAL_FAILURE(start(9));
     HWND page = open_tab(main_window, 4, "Language Page");
     ASSERT_TRUE(page);
     HWND list = GetDlgItem(page, 3);
@@ -239,16 +235,12 @@ TEST(language_page, choosing_a_language_relabels_the_main_window_at_once)
     HWND display_page = open_tab(main_window, 0, "Display Page");
     ASSERT_TRUE(display_page);
     EXPECT_EQ(window_text_of(GetDlgItem(display_page, 3)), library_text("str_ita.dll", 104));
-    close_launcher(process, main_window);
+    close_launcher();
 }
 
-TEST(language_page, closing_the_page_window_ends_the_launcher)
+TEST_F(language_page, closing_the_page_window_ends_the_launcher)
 {
-    delete_project_key();
-    launcher_process process = start_gamecfg_at(gamecfg_path());
-    launcher_guard guard { process };
-    HWND main_window = wait_for_launcher(process);
-    ASSERT_TRUE(main_window);
+    ASSERT_NO_FATAL_FAILURE(start());
     HWND page = open_tab(main_window, 4, "Language Page");
     ASSERT_TRUE(page);
     PostMessageA(page, WM_CLOSE, 0, 0);
@@ -258,7 +250,7 @@ TEST(language_page, closing_the_page_window_ends_the_launcher)
 // The library is looked for beside the launcher only: a copy of
 // gamecfg.exe alone in a folder does not take the libraries of its working
 // folder (the test game tree's config folder, which has them all).
-TEST(string_library, missing_beside_the_launcher_is_fatal)
+TEST_F(string_library, missing_beside_the_launcher_is_fatal)
 {
     std::string folder = test_program_folder() + "\\..\\language_alone";
     CreateDirectoryA(folder.c_str(), NULL);
@@ -267,8 +259,7 @@ TEST(string_library, missing_beside_the_launcher_is_fatal)
     delete_project_key();
     write_project_dword("Language", 7);
 
-    launcher_process process = start_gamecfg_at(exe);
-    launcher_guard guard { process };
+    process = start_gamecfg_at(exe);
     ASSERT_TRUE(process.started);
     foreign_box box;
     bool shown = wait_for_process_box(process, 20000, &box);
