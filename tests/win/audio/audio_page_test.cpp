@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "hardware_scenario.h"
-#include "win_test_support.h"
+#include "page_test.h"
 #include "AUDIO.h"
 #include "REGISTRY.h"
 
@@ -17,73 +16,14 @@ enum { DEVICE_LABEL = 3, ENABLE_SOUND = 4, DEVICE_LIST = 5, HARDWARE_ACCELERATIO
 
 const char THREE_DEVICES[] = "device Primary Sound Driver\ndevice Speakers (Onboard)\ndevice USB Headset\n";
 
-std::vector<std::string> entries(HWND combo)
+struct audio_page_test : page_test
 {
-    std::vector<std::string> texts;
-    for (int i = 0; i < combo_count(combo); i++)
-        texts.push_back(combo_entry_text(combo, i));
-    return texts;
-}
-
-bool checked(HWND button)
-{
-    return SendMessageA(button, BM_GETCHECK, 0, 0) == BST_CHECKED;
-}
-
-DWORD stored_number(const char *name)
-{
-    DWORD value = 0xDEADBEEF;
-    get_save_data(&value, name, REG_DWORD, 4);
-    return value;
-}
-
-std::string stored_text(const char *name)
-{
-    char value[512] = "<not stored>";
-    get_save_data(value, name, REG_SZ, sizeof value);
-    return value;
-}
-
-DWORD registry_number(const char *name)
-{
-    DWORD value = 0xDEADBEEF;
-    read_project_dword(name, &value);
-    return value;
-}
-
-std::string registry_text(const char *name)
-{
-    std::string value = "<not in the registry>";
-    read_project_string(name, &value);
-    return value;
-}
-
-struct audio_page_test : ::testing::Test
-{
-    HWND page = NULL;
+    audio_page_test() : page_test(create_audio_page, fill_audio_page) {}
     void open(const std::string &scenario)
     {
         write_dsound_scenario(scenario);
         enumerate_sound_devices();
         reopen();
-    }
-    void reopen()
-    {
-        if (page)
-            close_test_page(page);
-        page = open_test_page(create_audio_page, fill_audio_page);
-    }
-    HWND control(int id) { return page_control(page, id); }
-    void SetUp() override
-    {
-        start_with_empty_settings();
-        clear_recorded_boxes();
-    }
-    void TearDown() override
-    {
-        if (page)
-            close_test_page(page);
-        EXPECT_TRUE(recorded_boxes().empty());
     }
 };
 
@@ -91,11 +31,11 @@ TEST_F(audio_page_test, first_run_defaults)
 {
     open(THREE_DEVICES);
     EXPECT_EQ((std::vector<std::string> { "Primary Sound Driver", "Speakers (Onboard)", "USB Headset" }),
-              entries(control(DEVICE_LIST)));
+              combo_entries(control(DEVICE_LIST)));
     EXPECT_EQ(0, combo_selection(control(DEVICE_LIST)));
-    EXPECT_TRUE(checked(control(ENABLE_SOUND)));
-    EXPECT_FALSE(checked(control(HARDWARE_ACCELERATION)));
-    EXPECT_FALSE(checked(control(ENVIRONMENT_EFFECTS)));
+    EXPECT_TRUE(button_checked(control(ENABLE_SOUND)));
+    EXPECT_FALSE(button_checked(control(HARDWARE_ACCELERATION)));
+    EXPECT_FALSE(button_checked(control(ENVIRONMENT_EFFECTS)));
     EXPECT_EQ("Primary Sound Driver", stored_text("Audio Adapter"));
     EXPECT_EQ(1u, stored_number("Enable Sound"));
     EXPECT_EQ(0u, stored_number("Enable Audio HW Acceleration"));
@@ -139,9 +79,9 @@ TEST_F(audio_page_test, stored_values_are_shown)
     reload_settings();
     open(THREE_DEVICES);
     EXPECT_EQ(2, combo_selection(control(DEVICE_LIST)));
-    EXPECT_FALSE(checked(control(ENABLE_SOUND)));
-    EXPECT_TRUE(checked(control(HARDWARE_ACCELERATION)));
-    EXPECT_TRUE(checked(control(ENVIRONMENT_EFFECTS)));
+    EXPECT_FALSE(button_checked(control(ENABLE_SOUND)));
+    EXPECT_TRUE(button_checked(control(HARDWARE_ACCELERATION)));
+    EXPECT_TRUE(button_checked(control(ENVIRONMENT_EFFECTS)));
     // A number other than 1 stays until the box is clicked.
     EXPECT_EQ(5u, stored_number("Enable Audio HW Acceleration"));
     SendMessageA(control(HARDWARE_ACCELERATION), BM_CLICK, 0, 0);
@@ -204,11 +144,11 @@ TEST_F(audio_page_test, the_options_do_not_depend_on_one_another)
     open(THREE_DEVICES);
     SendMessageA(control(HARDWARE_ACCELERATION), BM_CLICK, 0, 0);
     SendMessageA(control(ENABLE_SOUND), BM_CLICK, 0, 0);
-    EXPECT_FALSE(checked(control(ENABLE_SOUND)));
+    EXPECT_FALSE(button_checked(control(ENABLE_SOUND)));
     EXPECT_TRUE(IsWindowEnabled(control(HARDWARE_ACCELERATION)));
     EXPECT_TRUE(IsWindowEnabled(control(ENVIRONMENT_EFFECTS)));
-    EXPECT_TRUE(checked(control(HARDWARE_ACCELERATION)));
-    EXPECT_FALSE(checked(control(ENVIRONMENT_EFFECTS)));
+    EXPECT_TRUE(button_checked(control(HARDWARE_ACCELERATION)));
+    EXPECT_FALSE(button_checked(control(ENVIRONMENT_EFFECTS)));
 }
 
 } // namespace

@@ -5,8 +5,7 @@
 
 #include <string>
 
-#include "hardware_scenario.h"
-#include "win_test_support.h"
+#include "page_test.h"
 #include "DETAIL.h"
 #include "DIRECTX.h"
 #include "REGISTRY.h"
@@ -21,25 +20,6 @@ enum { CHECKED = 0, UNCHECKED = 15, CHECKED_GREYED = 30, UNCHECKED_GREYED = 45 }
 
 const char CAPABLE[] = "adapter Capable\ntnl 1\nmax_texture 2048 2048\n";
 const char WEAK[] = "adapter Weak\ntnl 0\nvertex_shader none\npixel_shader none\n";
-
-DWORD stored_number(const char *name)
-{
-    DWORD value = 0xDEADBEEF;
-    get_save_data(&value, name, REG_DWORD, 4);
-    return value;
-}
-
-DWORD registry_number(const char *name)
-{
-    DWORD value = 0xDEADBEEF;
-    read_project_dword(name, &value);
-    return value;
-}
-
-bool checked(HWND button)
-{
-    return SendMessageA(button, BM_GETCHECK, 0, 0) == BST_CHECKED;
-}
 
 // Which cell of bitmap 120 the list shows at (1, 0) of its first item, or
 // -1 when the pixels match none.
@@ -80,9 +60,9 @@ bool text_has_colour(HWND list, COLORREF colour)
     return found;
 }
 
-struct detail_page_test : ::testing::Test
+struct detail_page_test : page_test
 {
-    HWND page = NULL;
+    detail_page_test() : page_test(create_detail_page, fill_detail_page) {}
     // Start-up as far as the page needs it: adapters, settings, the tab's
     // one-time set-up; then the page is opened.
     void start(const std::string &scenario)
@@ -94,13 +74,6 @@ struct detail_page_test : ::testing::Test
         init_detail_page();
         reopen();
     }
-    void reopen()
-    {
-        if (page)
-            close_test_page(page);
-        page = open_test_page(create_detail_page, fill_detail_page);
-    }
-    HWND control(int id) { return page_control(page, id); }
     void click_item()
     {
         RECT item;
@@ -109,17 +82,6 @@ struct detail_page_test : ::testing::Test
         SendMessageA(control(TOGGLE_LIST), WM_LBUTTONDOWN, MK_LBUTTON, where);
         SendMessageA(control(TOGGLE_LIST), WM_LBUTTONUP, 0, where);
         pump_messages(0);
-    }
-    void SetUp() override
-    {
-        start_with_empty_settings();
-        clear_recorded_boxes();
-    }
-    void TearDown() override
-    {
-        if (page)
-            close_test_page(page);
-        EXPECT_TRUE(recorded_boxes().empty());
     }
 };
 
@@ -154,7 +116,7 @@ TEST_F(detail_page_test, defaults_follow_the_first_adapter)
         EXPECT_TRUE(text_has_colour(control(TOGGLE_LIST), c.text)) << c.what;
         for (int id = NONE; id <= COMPLEX; id++)
         {
-            EXPECT_EQ(id == c.radio, checked(control(id))) << c.what << ", button " << id;
+            EXPECT_EQ(id == c.radio, button_checked(control(id))) << c.what << ", button " << id;
             EXPECT_TRUE(IsWindowEnabled(control(id))) << c.what;
         }
     }
@@ -207,7 +169,7 @@ TEST_F(detail_page_test, a_stored_value_replaces_the_default_but_not_the_greying
     write_project_dword("Envmapping", 2);
     start(WEAK);
     EXPECT_EQ(CHECKED_GREYED, drawn_cell(control(TOGGLE_LIST)));
-    EXPECT_TRUE(checked(control(COMPLEX)));
+    EXPECT_TRUE(button_checked(control(COMPLEX)));
     click_item();
     EXPECT_EQ(1u, registry_number("Dynamic Shadows"));
     EXPECT_EQ(CHECKED_GREYED, drawn_cell(control(TOGGLE_LIST)));
@@ -221,21 +183,21 @@ TEST_F(detail_page_test, choosing_environment_mapping_saves_it)
     {
         SendMessageA(control(c.id), BM_CLICK, 0, 0);
         EXPECT_EQ(c.value, registry_number("Envmapping"));
-        EXPECT_TRUE(checked(control(c.id)));
+        EXPECT_TRUE(button_checked(control(c.id)));
     }
     SendMessageA(control(COMPLEX), BM_CLICK, 0, 0);
     reopen();
-    EXPECT_TRUE(checked(control(COMPLEX)));
-    EXPECT_FALSE(checked(control(SIMPLE)));
+    EXPECT_TRUE(button_checked(control(COMPLEX)));
+    EXPECT_FALSE(button_checked(control(SIMPLE)));
 }
 
 TEST_F(detail_page_test, a_stored_envmapping_outside_the_choices_shows_the_default_until_the_player_picks)
 {
     write_project_dword("Envmapping", 7);
     start(CAPABLE);
-    EXPECT_TRUE(checked(control(SIMPLE)));
-    EXPECT_FALSE(checked(control(NONE)));
-    EXPECT_FALSE(checked(control(COMPLEX)));
+    EXPECT_TRUE(button_checked(control(SIMPLE)));
+    EXPECT_FALSE(button_checked(control(NONE)));
+    EXPECT_FALSE(button_checked(control(COMPLEX)));
     EXPECT_EQ(7u, stored_number("Envmapping"));
     SendMessageA(control(NONE), BM_CLICK, 0, 0);
     EXPECT_EQ(0u, registry_number("Envmapping"));

@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "hardware_scenario.h"
-#include "win_test_support.h"
+#include "page_test.h"
 #include "DIRECTX.h"
 #include "REGISTRY.h"
 #include "display.h"
@@ -23,54 +22,26 @@ const char PIXEL_SHADER_MODES[] =
     "mode 800 600 60 23\nmode 800 600 60 24\nmode 800 600 60 22\n"
     "mode 1024 768 60 22\nmode 1024 768 60 41\n";
 
-std::vector<std::string> entries(HWND combo)
+struct display_page_test : page_test
 {
-    std::vector<std::string> texts;
-    for (int i = 0; i < combo_count(combo); i++)
-        texts.push_back(combo_entry_text(combo, i));
-    return texts;
-}
-
-std::string stored_text(const char *name)
-{
-    char value[512] = "<not stored>";
-    get_save_data(value, name, REG_SZ, sizeof value);
-    return value;
-}
-
-std::string registry_text(const char *name)
-{
-    std::string value = "<not in the registry>";
-    read_project_string(name, &value);
-    return value;
-}
-
-struct display_page_test : ::testing::Test
-{
-    HWND page = NULL;
+    display_page_test() : page_test(create_display_page, fill_display_page) {}
     void open(const std::string &scenario)
     {
         enumerate_scenario_adapters(scenario);
-        page = open_test_page(create_display_page, fill_display_page);
+        reopen();
     }
-    HWND adapters() { return page_control(page, ADAPTER_LIST); }
-    HWND resolutions() { return page_control(page, RESOLUTION_LIST); }
-    void SetUp() override { start_with_empty_settings(); }
-    void TearDown() override
-    {
-        if (page)
-            close_test_page(page);
-    }
+    HWND adapters() { return control(ADAPTER_LIST); }
+    HWND resolutions() { return control(RESOLUTION_LIST); }
 };
 
 TEST_F(display_page_test, first_run_with_pixel_shaders_lists_the_deepest_modes_first)
 {
     open(std::string("adapter Shader Card\n") + PIXEL_SHADER_MODES + "adapter Second Card\nmode 640 480 60 23\n");
-    EXPECT_EQ((std::vector<std::string> { "Shader Card", "Second Card" }), entries(adapters()));
+    EXPECT_EQ((std::vector<std::string> { "Shader Card", "Second Card" }), combo_entries(adapters()));
     EXPECT_EQ(0, combo_selection(adapters()));
     EXPECT_EQ((std::vector<std::string> { "640 x 480 x 32", "800 x 600 x 32", "1024 x 768 x 32", "640 x 480 x 16",
                                           "800 x 600 x 16", "800 x 600 x 16", "1024 x 768 x 8" }),
-              entries(resolutions()));
+              combo_entries(resolutions()));
     EXPECT_EQ("640 x 480 x 32", combo_selected_text(resolutions()));
     EXPECT_EQ(0, current_adapter_index);
     // Both settings exist now; the registry sees them with the next save.
@@ -85,7 +56,7 @@ TEST_F(display_page_test, without_pixel_shaders_the_shallowest_modes_come_first)
          "mode 640 480 60 23\nmode 1024 768 60 23\n");
     EXPECT_EQ((std::vector<std::string> { "640 x 480 x 8", "640 x 480 x 16", "1024 x 768 x 16", "640 x 480 x 32",
                                           "800 x 600 x 32" }),
-              entries(resolutions()));
+              combo_entries(resolutions()));
     EXPECT_EQ(1, combo_selection(resolutions()));
 }
 
@@ -130,7 +101,7 @@ TEST_F(display_page_test, an_adapter_without_usable_modes_shows_an_empty_list_an
 TEST_F(display_page_test, an_adapter_reporting_no_modes_is_still_listed)
 {
     open("adapter Headless\nadapter Real\nmode 640 480 60 23\n");
-    EXPECT_EQ((std::vector<std::string> { "Headless", "Real" }), entries(adapters()));
+    EXPECT_EQ((std::vector<std::string> { "Headless", "Real" }), combo_entries(adapters()));
     EXPECT_EQ(0, combo_count(resolutions()));
 }
 
@@ -144,7 +115,7 @@ TEST_F(display_page_test, the_stored_second_adapter_is_selected_with_its_modes)
     EXPECT_EQ(1, combo_selection(adapters()));
     EXPECT_EQ(1, current_adapter_index);
     EXPECT_EQ((std::vector<std::string> { "640 x 480 x 16", "800 x 600 x 16", "1024 x 768 x 16" }),
-              entries(resolutions()));
+              combo_entries(resolutions()));
     EXPECT_EQ("800 x 600 x 16", combo_selected_text(resolutions()));
 }
 
@@ -155,7 +126,7 @@ TEST_F(display_page_test, of_two_adapters_with_the_same_name_the_stored_name_sel
     open("adapter Twin\nmode 640 480 60 23\nadapter Twin\nmode 1024 768 60 23\nmode 640 480 60 23\n");
     EXPECT_EQ(1, combo_selection(adapters()));
     EXPECT_EQ(1, current_adapter_index);
-    EXPECT_EQ((std::vector<std::string> { "640 x 480 x 16", "1024 x 768 x 16" }), entries(resolutions()));
+    EXPECT_EQ((std::vector<std::string> { "640 x 480 x 16", "1024 x 768 x 16" }), combo_entries(resolutions()));
 }
 
 TEST_F(display_page_test, stored_texts_that_match_nothing_leave_the_defaults_selected_and_the_store_alone)
@@ -190,7 +161,7 @@ TEST_F(display_page_test, choosing_an_adapter_stores_it_at_once_and_leaves_the_r
     EXPECT_EQ(1, current_adapter_index);
     EXPECT_EQ("Card B", registry_text("Display Adapter"));
     EXPECT_EQ("800 x 600 x 32", registry_text("Resolution"));
-    EXPECT_EQ((std::vector<std::string> { "640 x 480 x 16", "1024 x 768 x 16" }), entries(resolutions()));
+    EXPECT_EQ((std::vector<std::string> { "640 x 480 x 16", "1024 x 768 x 16" }), combo_entries(resolutions()));
     EXPECT_EQ("640 x 480 x 16", combo_selected_text(resolutions()));
 
     press_key_in(resolutions(), VK_DOWN);

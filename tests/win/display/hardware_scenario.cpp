@@ -100,6 +100,47 @@ std::string combo_selected_text(HWND combo)
     return selection < 0 ? "" : combo_entry_text(combo, selection);
 }
 
+std::vector<std::string> combo_entries(HWND combo)
+{
+    std::vector<std::string> texts;
+    for (int i = 0; i < combo_count(combo); i++)
+        texts.push_back(combo_entry_text(combo, i));
+    return texts;
+}
+
+bool button_checked(HWND button)
+{
+    return SendMessageA(button, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+DWORD stored_number(const char *name)
+{
+    DWORD value = 0xDEADBEEF;
+    get_save_data(&value, name, REG_DWORD, 4);
+    return value;
+}
+
+std::string stored_text(const char *name)
+{
+    char value[512] = "<not stored>";
+    get_save_data(value, name, REG_SZ, sizeof value);
+    return value;
+}
+
+DWORD registry_number(const char *name)
+{
+    DWORD value = 0xDEADBEEF;
+    read_project_dword(name, &value);
+    return value;
+}
+
+std::string registry_text(const char *name)
+{
+    std::string value = "<not in the registry>";
+    read_project_string(name, &value);
+    return value;
+}
+
 void start_with_empty_settings(void)
 {
     free_save_data();

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 #include <string>
+#include <vector>
 
 // Writes text to <test folder>\<file_name> and names it in the environment
 // variable (which gamecfg.exe started from this process inherits).
@@ -26,6 +27,16 @@ std::string combo_entry_text(HWND combo, int index);
 int combo_count(HWND combo);
 int combo_selection(HWND combo);
 std::string combo_selected_text(HWND combo);
+std::vector<std::string> combo_entries(HWND combo);
+
+bool button_checked(HWND button);
+
+// A setting as the settings store holds it and as the project key holds
+// it; 0xDEADBEEF or a "<not ...>" text when it is missing.
+DWORD stored_number(const char *name);
+std::string stored_text(const char *name);
+DWORD registry_number(const char *name);
+std::string registry_text(const char *name);
 
 // The settings store and the project key emptied, as on a first run.
 void start_with_empty_settings(void);
