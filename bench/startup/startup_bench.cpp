@@ -8,27 +8,7 @@
 #include <string>
 #include <vector>
 
-struct search
-{
-    DWORD process_id;
-    const char *title;
-    HWND found;
-};
-
-static BOOL CALLBACK find_window(HWND window, LPARAM lparam)
-{
-    search *s = (search *) lparam;
-    DWORD process_id = 0;
-    GetWindowThreadProcessId(window, &process_id);
-    char title[128];
-    GetWindowTextA(window, title, sizeof title);
-    if (process_id == s->process_id && IsWindowVisible(window) && strcmp(title, s->title) == 0)
-    {
-        s->found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
+#include "win_test_support.h"
 
 // Milliseconds to the window, or -1.
 static double start_once(const std::string &folder, const char *program, const char *title)
@@ -44,20 +24,21 @@ static double start_once(const std::string &folder, const char *program, const c
     QueryPerformanceCounter(&begin);
     if (!CreateProcessA(NULL, line.data(), NULL, NULL, FALSE, 0, NULL, folder.c_str(), &startup, &process))
         return -1;
-    search s = { process.dwProcessId, title, NULL };
-    double elapsed = -1;
-    for (int i = 0; i < 3000 && !s.found; i++)
+    // Polled often: the figure is only as fine as the polling.
+    std::vector<HWND> found;
+    for (int i = 0; i < 3000 && found.empty(); i++)
     {
-        EnumWindows(find_window, (LPARAM) &s);
-        if (!s.found)
+        found = find_process_windows(process.dwProcessId, NULL, title);
+        if (found.empty())
             Sleep(2);
     }
-    if (s.found)
+    double elapsed = -1;
+    if (!found.empty())
     {
         WaitForInputIdle(process.hProcess, 10000);
         QueryPerformanceCounter(&now);
         elapsed = (now.QuadPart - begin.QuadPart) * 1000.0 / frequency.QuadPart;
-        PostMessageA(s.found, WM_CLOSE, 0, 0);
+        PostMessageA(found[0], WM_CLOSE, 0, 0);
     }
     if (WaitForSingleObject(process.hProcess, 10000) != WAIT_OBJECT_0)
         TerminateProcess(process.hProcess, 1);

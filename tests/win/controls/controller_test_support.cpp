@@ -193,57 +193,23 @@ void press_keys(std::initializer_list<WORD> keys)
         key_up(*--key);
 }
 
-struct class_search
-{
-    const char *class_name;
-    HWND found;
-};
-
-static BOOL CALLBACK match_class(HWND window, LPARAM lparam)
-{
-    class_search *search = (class_search *) lparam;
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    char name[64];
-    GetClassNameA(window, name, sizeof name);
-    if (process == GetCurrentProcessId() && IsWindowVisible(window) && lstrcmpA(name, search->class_name) == 0)
-    {
-        search->found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 HWND find_window_of_class(const char *class_name)
 {
-    class_search search = { class_name, NULL };
-    EnumWindows(match_class, (LPARAM) &search);
-    return search.found;
-}
-
-bool wait_for(const std::function<bool(void)> &condition, int milliseconds)
-{
-    DWORD start = GetTickCount();
-    while (!condition())
-    {
-        if ((int) (GetTickCount() - start) > milliseconds)
-            return false;
-        Sleep(10);
-    }
-    return true;
+    std::vector<HWND> found = find_process_windows(GetCurrentProcessId(), class_name, NULL);
+    return found.empty() ? NULL : found[0];
 }
 
 HWND wait_for_window_of_class(const char *class_name, int milliseconds)
 {
     HWND window = NULL;
-    wait_for([&] { return (window = find_window_of_class(class_name)) != NULL; }, milliseconds);
+    wait_until([&] { return (window = find_window_of_class(class_name)) != NULL; }, milliseconds);
     return window;
 }
 
 HWND wait_for_config_window(int milliseconds)
 {
     HWND window = NULL;
-    wait_for([&] {
+    wait_until([&] {
         window = find_window_of_class("CTRL_CFG_WINDOW");
         return window && !IsWindowEnabled(main_window);
     }, milliseconds);

@@ -57,7 +57,6 @@ void key_up(WORD key);
 // The first visible top-level window of this process with the class.
 HWND find_window_of_class(const char *class_name);
 HWND wait_for_window_of_class(const char *class_name, int milliseconds);
-bool wait_for(const std::function<bool(void)> &condition, int milliseconds);
 // The Configuration window once it is ready for the player (its loop runs
 // and the main window is disabled), or NULL.
 HWND wait_for_config_window(int milliseconds);

@@ -37,18 +37,6 @@ void click_at_centre_of(HWND window)
             std::to_string((rect.top + rect.bottom) / 2) + " click 1");
 }
 
-template <typename F> bool wait_until(F condition, int milliseconds)
-{
-    DWORD start = GetTickCount();
-    while (!condition())
-    {
-        if ((int) (GetTickCount() - start) > milliseconds)
-            return false;
-        Sleep(20);
-    }
-    return true;
-}
-
 struct child_search
 {
     const char *text;
@@ -75,32 +63,10 @@ HWND child_with_text(HWND parent, const char *text)
     return search.found;
 }
 
-struct process_window_search
-{
-    DWORD process_id;
-    HWND found;
-};
-
-BOOL CALLBACK match_config_window(HWND window, LPARAM lparam)
-{
-    process_window_search *search = (process_window_search *) lparam;
-    DWORD process_id = 0;
-    GetWindowThreadProcessId(window, &process_id);
-    char name[64];
-    GetClassNameA(window, name, sizeof name);
-    if (process_id == search->process_id && IsWindowVisible(window) && strcmp(name, "CTRL_CFG_WINDOW") == 0)
-    {
-        search->found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 HWND config_window_of(const launcher_process &process)
 {
-    process_window_search search = { process.info.dwProcessId, NULL };
-    EnumWindows(match_config_window, (LPARAM) &search);
-    return search.found;
+    std::vector<HWND> found = find_process_windows(process.info.dwProcessId, "CTRL_CFG_WINDOW", NULL);
+    return found.empty() ? NULL : found[0];
 }
 
 // A launcher left running would hold the test run until its time-out.

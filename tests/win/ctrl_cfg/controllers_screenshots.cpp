@@ -56,10 +56,10 @@ TEST(controllers_screenshots, page_window_and_prompt)
         press_keys({ VK_HOME });
         press_keys({ VK_DOWN });
         press_keys({ VK_RETURN });
-        wait_for([] { return running_flag_set(); }, 3000);
+        wait_until([] { return running_flag_set(); }, 3000);
         Sleep(500);
         save_screenshot("capture_prompt");
-        wait_for([] { return !running_flag_set(); }, 5000);
+        wait_until([] { return !running_flag_set(); }, 5000);
     });
 
     // The second player's pad with one pair on the same button.

@@ -68,7 +68,7 @@ void select_row(HWND window, int row)
     press_keys({ VK_HOME });
     for (int i = 0; i < row; i++)
         press_keys({ VK_DOWN });
-    EXPECT_TRUE(wait_for([&] { return selection_mark(window) == row; }, 3000)) << "row " << row;
+    EXPECT_TRUE(wait_until([&] { return selection_mark(window) == row; }, 3000)) << "row " << row;
 }
 
 size_t log_count(const std::string &text)
@@ -86,8 +86,8 @@ void assign_with_enter(HWND window, const char *kind)
     std::string released = std::string("Release ") + kind;
     size_t before = log_count(released);
     press_keys({ VK_RETURN });
-    EXPECT_TRUE(wait_for([&] { return log_count(released) > before; }, 8000)) << "no " << kind << " capture ended";
-    EXPECT_TRUE(wait_for([&] { return IsWindowEnabled(item(window, LIST)) != FALSE; }, 3000));
+    EXPECT_TRUE(wait_until([&] { return log_count(released) > before; }, 8000)) << "no " << kind << " capture ended";
+    EXPECT_TRUE(wait_until([&] { return IsWindowEnabled(item(window, LIST)) != FALSE; }, 3000));
 }
 
 std::string control_text(HWND window, int row)
@@ -533,14 +533,14 @@ TEST_F(configuration_window, escape_cancels_a_joystick_capture_and_the_close_box
     configure(&STICK, 0, [&](HWND window) {
         select_row(window, 7);
         press_keys({ VK_RETURN });
-        wait_for([&] { return running_flag(joystick_capture_running); }, 3000);
+        wait_until([&] { return running_flag(joystick_capture_running); }, 3000);
         PostMessageA(window, WM_CLOSE, 0, 0);
         press_keys({ VK_RETURN });   // a second Assign is refused too
         Sleep(300);
         open_during = IsWindow(window) != FALSE;
         running_after_close = running_flag(joystick_capture_running);
         press_keys({ VK_ESCAPE });
-        wait_for([&] { return !running_flag(joystick_capture_running); }, 3000);
+        wait_until([&] { return !running_flag(joystick_capture_running); }, 3000);
         Sleep(200);
         open_after_cancel = IsWindow(window) != FALSE;
         PostMessageA(window, WM_CLOSE, 0, 0);
@@ -564,7 +564,7 @@ TEST_F(configuration_window, joystick_user_interface_actions_may_share_a_driving
         select_row(window, 6);
         assign_with_enter(window, "joystick");
         SendMessageA(item(window, OK), BM_CLICK, 0, 0);
-        closed_by_ok = wait_for([&] { return !IsWindow(window); }, 2000);
+        closed_by_ok = wait_until([&] { return !IsWindow(window); }, 2000);
     });
     EXPECT_TRUE(closed_by_ok);
     EXPECT_TRUE(box_texts().empty());
@@ -593,7 +593,7 @@ TEST_F(configuration_window, the_prompt_shows_at_the_centre_and_is_repainted_awa
     configure(NULL, 0, [&](HWND window) {
         select_row(window, 2);
         press_keys({ VK_RETURN });
-        wait_for([&] { return capture_prompt_rect.right != 0; }, 3000);
+        wait_until([&] { return capture_prompt_rect.right != 0; }, 3000);
         Sleep(200);
         prompt = capture_prompt_rect;
         during = prompt_edge(prompt);
@@ -601,7 +601,7 @@ TEST_F(configuration_window, the_prompt_shows_at_the_centre_and_is_repainted_awa
         HDC screen = GetDC(NULL);
         inside = GetPixel(screen, prompt.left + 5, prompt.top + 5);
         ReleaseDC(NULL, screen);
-        wait_for([&] { return log_count("Release keyboard") > 0; }, 5000);
+        wait_until([&] { return log_count("Release keyboard") > 0; }, 5000);
         Sleep(300);
         after = prompt_edge(prompt);
         repaint(window);

@@ -14,24 +14,6 @@ const expected_language expected_languages[5] =
     { "Espa\xF1" "ol", "str_spa.dll", 10, 0 },
 };
 
-launcher_process start_gamecfg_at(const std::string &exe_path)
-{
-    launcher_process process;
-    memset(&process, 0, sizeof process);
-    std::string folder = test_program_folder();
-    std::string command = "\"" + exe_path + "\"";
-    std::vector<char> command_line(command.begin(), command.end());
-    command_line.push_back('\0');
-    STARTUPINFOA startup;
-    memset(&startup, 0, sizeof startup);
-    startup.cb = sizeof startup;
-    process.started = CreateProcessA(NULL, command_line.data(), NULL, NULL, FALSE, 0, NULL,
-                                     folder.c_str(), &startup, &process.info) != 0;
-    if (process.started)
-        WaitForInputIdle(process.info.hProcess, 10000);
-    return process;
-}
-
 HWND wait_for_launcher(launcher_process &process)
 {
     HWND window = wait_for_main_window(process, 20000);

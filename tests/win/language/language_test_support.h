@@ -18,11 +18,9 @@ struct expected_language
 };
 extern const expected_language expected_languages[5];
 
-// Starts a copy of gamecfg.exe given by its full path, with the test game
-// tree's config folder as its working folder. Wine gives the child the
-// locale of this process (LANG, LC_ALL of the test), whatever its
-// environment block says.
-launcher_process start_gamecfg_at(const std::string &exe_path);
+// Launchers started with start_gamecfg_at: Wine gives the child the locale
+// of this process (LANG, LC_ALL of the test), whatever its environment
+// block says.
 
 // The launcher's main window with its texts set (it answers messages).
 HWND wait_for_launcher(launcher_process &process);

@@ -203,10 +203,15 @@ bool file_exists(const std::string &path)
 
 launcher_process start_gamecfg(void)
 {
+    return start_gamecfg_at(test_program_folder() + "\\gamecfg.exe");
+}
+
+launcher_process start_gamecfg_at(const std::string &exe_path)
+{
     launcher_process process;
     memset(&process, 0, sizeof process);
     std::string folder = test_program_folder();
-    std::string command = "\"" + folder + "\\gamecfg.exe\"";
+    std::string command = "\"" + exe_path + "\"";
     STARTUPINFOA startup;
     memset(&startup, 0, sizeof startup);
     startup.cb = sizeof startup;
@@ -244,15 +249,21 @@ static BOOL CALLBACK find_process_window(HWND window, LPARAM lparam)
     return TRUE;
 }
 
+std::vector<HWND> find_process_windows(DWORD process_id, const char *class_name, const char *title)
+{
+    window_search search = { process_id, class_name, title, {} };
+    EnumWindows(find_process_window, (LPARAM) &search);
+    return search.found;
+}
+
 HWND wait_for_main_window(const launcher_process &process, int milliseconds)
 {
     DWORD start = GetTickCount();
     for (;;)
     {
-        window_search search = { process.info.dwProcessId, "Main Window", NULL, {} };
-        EnumWindows(find_process_window, (LPARAM) &search);
-        if (!search.found.empty())
-            return search.found[0];
+        std::vector<HWND> found = find_process_windows(process.info.dwProcessId, "Main Window", NULL);
+        if (!found.empty())
+            return found[0];
         if ((int) (GetTickCount() - start) > milliseconds)
             return NULL;
         if (WaitForSingleObject(process.info.hProcess, 20) == WAIT_OBJECT_0)
@@ -262,10 +273,8 @@ HWND wait_for_main_window(const launcher_process &process, int milliseconds)
 
 std::vector<foreign_box> find_process_boxes(const launcher_process &process)
 {
-    window_search search = { process.info.dwProcessId, "#32770", NULL, {} };
-    EnumWindows(find_process_window, (LPARAM) &search);
     std::vector<foreign_box> result;
-    for (HWND window : search.found)
+    for (HWND window : find_process_windows(process.info.dwProcessId, "#32770", NULL))
         result.push_back({ window, dialog_text(window), window_text(window) });
     return result;
 }

@@ -36,6 +36,20 @@ template <typename F> bool pump_until(F condition, int milliseconds)
     return true;
 }
 
+// Polls condition() every 10 ms without dispatching messages: for a thread
+// whose messages another loop handles, or one that has no windows.
+template <typename F> bool wait_until(F condition, int milliseconds)
+{
+    DWORD start = GetTickCount();
+    while (!condition())
+    {
+        if ((int) (GetTickCount() - start) > milliseconds)
+            return false;
+        Sleep(10);
+    }
+    return true;
+}
+
 // The project key HKLM\Software\Vornhale\Ostrelle.
 void delete_project_key(void);
 bool read_project_dword(const char *name, DWORD *value);
@@ -65,6 +79,12 @@ struct launcher_process
     bool started;
 };
 launcher_process start_gamecfg(void);
+// The same for a copy of gamecfg.exe given by its full path, still with the
+// test game tree's config folder as its working folder.
+launcher_process start_gamecfg_at(const std::string &exe_path);
+// The visible top-level windows of a process, in Z order, with this class
+// and title (NULL matches any).
+std::vector<HWND> find_process_windows(DWORD process_id, const char *class_name, const char *title);
 // The launcher's "Game Configuration" window, once it has one.
 HWND wait_for_main_window(const launcher_process &process, int milliseconds);
 // Message boxes that the process shows now (top-level dialog windows).
