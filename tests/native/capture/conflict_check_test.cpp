@@ -42,6 +42,25 @@ struct conflict_case
     int found, first, second;
 };
 
+// Runs each case through the check over a map of count actions; the pair
+// matters only when a conflict is found.
+template <size_t N>
+void expect_conflicts(const conflict_case (&cases)[N], int count,
+                      int (*find_conflict)(const action_mapping *, int *, int *))
+{
+    for (const conflict_case &c : cases)
+    {
+        std::vector<action_mapping> map = make_map(count, c.bindings);
+        int first = -1, second = -1;
+        EXPECT_EQ(c.found, find_conflict(map.data(), &first, &second)) << c.what;
+        if (c.found)
+        {
+            EXPECT_EQ(c.first, first) << c.what;
+            EXPECT_EQ(c.second, second) << c.what;
+        }
+    }
+}
+
 TEST(keyboard_conflicts, first_pair_sharing_a_key)
 {
     const conflict_case cases[] = {
@@ -53,17 +72,7 @@ TEST(keyboard_conflicts, first_pair_sharing_a_key)
         { "an unbound action never conflicts", { { 0, 12, 0x1E, "A" } }, 0, 0, 0 },
         { "lowest first action decides", { { 4, 12, 0x20, "D" }, { 8, 12, 0x20, "D" }, { 1, 12, 0x21, "F" }, { 12, 12, 0x21, "F" } }, 1, 1, 12 },
     };
-    for (const conflict_case &c : cases)
-    {
-        std::vector<action_mapping> map = make_map(NUM_KEYBOARD_ACTIONS, c.bindings);
-        int first = -1, second = -1;
-        EXPECT_EQ(c.found, find_keyboard_conflict(map.data(), &first, &second)) << c.what;
-        if (c.found)
-        {
-            EXPECT_EQ(c.first, first) << c.what;
-            EXPECT_EQ(c.second, second) << c.what;
-        }
-    }
+    expect_conflicts(cases, NUM_KEYBOARD_ACTIONS, find_keyboard_conflict);
 }
 
 TEST(joystick_conflicts, driving_actions_sharing_a_control)
@@ -80,17 +89,7 @@ TEST(joystick_conflicts, driving_actions_sharing_a_control)
         { "the last two actions", { { 17, 12, 7, "Button 7" }, { 18, 12, 7, "Button 7" } }, 1, 17, 18 },
         { "unbound actions never conflict", {}, 0, 0, 0 },
     };
-    for (const conflict_case &c : cases)
-    {
-        std::vector<action_mapping> map = make_map(NUM_JOYSTICK_ACTIONS, c.bindings);
-        int first = -1, second = -1;
-        EXPECT_EQ(c.found, find_joystick_conflict(map.data(), &first, &second)) << c.what;
-        if (c.found)
-        {
-            EXPECT_EQ(c.first, first) << c.what;
-            EXPECT_EQ(c.second, second) << c.what;
-        }
-    }
+    expect_conflicts(cases, NUM_JOYSTICK_ACTIONS, find_joystick_conflict);
 }
 
 } // namespace
