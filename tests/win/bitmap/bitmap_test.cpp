@@ -343,27 +343,9 @@ protected:
     }
 };
 
-struct child_search
-{
-    const char *class_name;
-    bool found;
-};
-
-BOOL CALLBACK find_visible_child(HWND child, LPARAM lparam)
-{
-    child_search *search = (child_search *) lparam;
-    char name[64];
-    GetClassNameA(child, name, sizeof name);
-    if (strcmp(name, search->class_name) == 0 && IsWindowVisible(child))
-        search->found = true;
-    return TRUE;
-}
-
 bool has_child_of_class(HWND parent, const char *class_name)
 {
-    child_search search = { class_name, false };
-    EnumChildWindows(parent, find_visible_child, (LPARAM) &search);
-    return search.found;
+    return !find_child_windows(parent, class_name, NULL, true).empty();
 }
 
 TEST_F(missing_logo, start_up_stops_with_a_box_naming_it_over_the_open_first_page)

@@ -37,30 +37,10 @@ void click_at_centre_of(HWND window)
             std::to_string((rect.top + rect.bottom) / 2) + " click 1");
 }
 
-struct child_search
-{
-    const char *text;
-    HWND found;
-};
-
-BOOL CALLBACK match_text(HWND child, LPARAM lparam)
-{
-    child_search *search = (child_search *) lparam;
-    char text[256] = "";
-    GetWindowTextA(child, text, sizeof text);
-    if (strcmp(text, search->text) == 0 && IsWindowVisible(child))
-    {
-        search->found = child;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 HWND child_with_text(HWND parent, const char *text)
 {
-    child_search search = { text, NULL };
-    EnumChildWindows(parent, match_text, (LPARAM) &search);
-    return search.found;
+    std::vector<HWND> found = find_child_windows(parent, NULL, text, true);
+    return found.empty() ? NULL : found[0];
 }
 
 HWND config_window_of(const launcher_process &process)

@@ -22,30 +22,10 @@ namespace
 const char *PAGE_CLASSES[] = { "Display Page", "Audio Page", "Detail Page" };
 const char *PAGE_NAMES[] = { "display", "audio", "detail" };
 
-struct class_search
-{
-    const char *class_name;
-    HWND found;
-};
-
-BOOL CALLBACK find_child_of_class(HWND child, LPARAM lparam)
-{
-    class_search *search = (class_search *) lparam;
-    char class_name[64] = "";
-    GetClassNameA(child, class_name, sizeof class_name);
-    if (strcmp(class_name, search->class_name) == 0)
-    {
-        search->found = child;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 HWND child_of_class(HWND parent, const char *class_name)
 {
-    class_search search = { class_name, NULL };
-    EnumChildWindows(parent, find_child_of_class, (LPARAM) &search);
-    return search.found;
+    std::vector<HWND> found = find_child_windows(parent, class_name, NULL, false);
+    return found.empty() ? NULL : found[0];
 }
 
 HWND wait_for_page(HWND main, const char *class_name)

@@ -256,6 +256,37 @@ std::vector<HWND> find_process_windows(DWORD process_id, const char *class_name,
     return search.found;
 }
 
+struct child_window_search
+{
+    const char *class_name;
+    const char *text;
+    bool visible_only;
+    std::vector<HWND> found;
+};
+
+static BOOL CALLBACK find_child_window(HWND child, LPARAM lparam)
+{
+    child_window_search *search = (child_window_search *) lparam;
+    if (search->visible_only && !IsWindowVisible(child))
+        return TRUE;
+    char class_name[64];
+    GetClassNameA(child, class_name, sizeof class_name);
+    if (search->class_name && strcmp(class_name, search->class_name) != 0)
+        return TRUE;
+    if (search->text && window_text(child) != search->text)
+        return TRUE;
+    search->found.push_back(child);
+    return TRUE;
+}
+
+std::vector<HWND> find_child_windows(HWND parent, const char *class_name, const char *text,
+                                     bool visible_only)
+{
+    child_window_search search = { class_name, text, visible_only, {} };
+    EnumChildWindows(parent, find_child_window, (LPARAM) &search);
+    return search.found;
+}
+
 HWND wait_for_main_window(const launcher_process &process, int milliseconds)
 {
     DWORD start = GetTickCount();

@@ -85,6 +85,10 @@ launcher_process start_gamecfg_at(const std::string &exe_path);
 // The visible top-level windows of a process, in Z order, with this class
 // and title (NULL matches any).
 std::vector<HWND> find_process_windows(DWORD process_id, const char *class_name, const char *title);
+// The windows below parent, at any depth, with this class and text (NULL
+// matches any), in the order EnumChildWindows gives them.
+std::vector<HWND> find_child_windows(HWND parent, const char *class_name, const char *text,
+                                     bool visible_only);
 // The launcher's "Game Configuration" window, once it has one.
 HWND wait_for_main_window(const launcher_process &process, int milliseconds);
 // Message boxes that the process shows now (top-level dialog windows).
