@@ -350,17 +350,9 @@ bool has_child_of_class(HWND parent, const char *class_name)
 
 TEST_F(missing_logo, start_up_stops_with_a_box_naming_it_over_the_open_first_page)
 {
-    std::string exe = (game / "config" / "gamecfg.exe").string();
-    std::string command = "\"" + exe + "\"";
-    std::vector<char> command_line(command.begin(), command.end());
-    command_line.push_back('\0');
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    launcher_process process = {};
     // The working folder holds a cfg_logo.dll: only the program's own
     // folder may count.
-    process.started = CreateProcessA(NULL, command_line.data(), NULL, NULL, FALSE, 0, NULL,
-                                     test_program_folder().c_str(), &startup, &process.info) != 0;
+    launcher_process process = start_gamecfg_at((game / "config" / "gamecfg.exe").string());
     ASSERT_TRUE(process.started);
 
     foreign_box box;
