@@ -224,6 +224,14 @@ launcher_process start_gamecfg_at(const std::string &exe_path)
     return process;
 }
 
+// NULL for either matches any.
+static bool has_class_and_text(HWND window, const char *class_name, const char *text)
+{
+    char name[64];
+    GetClassNameA(window, name, sizeof name);
+    return (!class_name || strcmp(name, class_name) == 0) && (!text || window_text(window) == text);
+}
+
 struct window_search
 {
     DWORD process_id;
@@ -239,13 +247,8 @@ static BOOL CALLBACK find_process_window(HWND window, LPARAM lparam)
     GetWindowThreadProcessId(window, &process_id);
     if (process_id != search->process_id || !IsWindowVisible(window))
         return TRUE;
-    char class_name[64];
-    GetClassNameA(window, class_name, sizeof class_name);
-    if (search->class_name && strcmp(class_name, search->class_name) != 0)
-        return TRUE;
-    if (search->title && window_text(window) != search->title)
-        return TRUE;
-    search->found.push_back(window);
+    if (has_class_and_text(window, search->class_name, search->title))
+        search->found.push_back(window);
     return TRUE;
 }
 
@@ -269,13 +272,8 @@ static BOOL CALLBACK find_child_window(HWND child, LPARAM lparam)
     child_window_search *search = (child_window_search *) lparam;
     if (search->visible_only && !IsWindowVisible(child))
         return TRUE;
-    char class_name[64];
-    GetClassNameA(child, class_name, sizeof class_name);
-    if (search->class_name && strcmp(class_name, search->class_name) != 0)
-        return TRUE;
-    if (search->text && window_text(child) != search->text)
-        return TRUE;
-    search->found.push_back(child);
+    if (has_class_and_text(child, search->class_name, search->text))
+        search->found.push_back(child);
     return TRUE;
 }
 

@@ -23,31 +23,31 @@ void clear_recorded_boxes(void);
 
 // Dispatches this thread's messages for the given time.
 void pump_messages(int milliseconds);
-// Pumps until condition() holds or the time runs out; gives condition().
-template <typename F> bool pump_until(F condition, int milliseconds)
+// Calls step() until condition() holds or the time runs out; gives
+// condition().
+template <typename F, typename S> bool poll_until(F condition, int milliseconds, S step)
 {
     DWORD start = GetTickCount();
     while (!condition())
     {
         if ((int) (GetTickCount() - start) > milliseconds)
             return false;
-        pump_messages(10);
+        step();
     }
     return true;
+}
+
+// Pumps until condition() holds or the time runs out; gives condition().
+template <typename F> bool pump_until(F condition, int milliseconds)
+{
+    return poll_until(condition, milliseconds, [] { pump_messages(10); });
 }
 
 // Polls condition() every 10 ms without dispatching messages: for a thread
 // whose messages another loop handles, or one that has no windows.
 template <typename F> bool wait_until(F condition, int milliseconds)
 {
-    DWORD start = GetTickCount();
-    while (!condition())
-    {
-        if ((int) (GetTickCount() - start) > milliseconds)
-            return false;
-        Sleep(10);
-    }
-    return true;
+    return poll_until(condition, milliseconds, [] { Sleep(10); });
 }
 
 // The project key HKLM\Software\Vornhale\Ostrelle.
