@@ -75,10 +75,16 @@ TEST(keyboard_end_to_end, a_key_typed_in_the_capture_reaches_the_data_file)
     GetWindowRect(main, &main_rect);
     xdotool("mousemove " + std::to_string(main_rect.left + 100) + " " + std::to_string(main_rect.top + 60));
     xdotool("search --sync --onlyvisible --name \"^Game Configuration$\" windowfocus --sync");
-    // One at a time: the launcher asks for the Ctrl key's state when it
-    // handles each Page Down, which a burst would have released already.
+    // Ctrl is held through all three: the launcher asks for the Ctrl key's
+    // state when it handles each Page Down, by which time a quick
+    // ctrl+Next may have let Ctrl go already.
+    xdotool("keydown ctrl");
     for (int i = 0; i < 3; i++)
-        xdotool("key ctrl+Next");
+    {
+        xdotool("key Next");
+        Sleep(150);
+    }
+    xdotool("keyup ctrl");
     HWND configure = NULL;
     ASSERT_TRUE(wait_until([&] { return (configure = child_with_text(main, "Configure controls")) != NULL; }, 5000));
     click_at_centre_of(configure);
