@@ -24,6 +24,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "../named_file.h"
+
 #define MAX_ADAPTERS 64
 #define MAX_FAILED_MODES 16
 
@@ -74,11 +76,8 @@ static DWORD parse_version(const char *text, DWORD prefix)
 static int load_scenario(void)
 {
     char path[MAX_PATH];
-    DWORD length = GetEnvironmentVariableA("GAMECFG_D3D8_SCENARIO", path, sizeof path);
     clear_scenario();
-    if (length == 0 || length >= sizeof path)
-        return 0;
-    FILE *file = fopen(path, "r");
+    FILE *file = open_named_file("GAMECFG_D3D8_SCENARIO", "r", path);
     if (!file)
         return 0;
     char line[2048];

@@ -41,6 +41,8 @@
 #include <string>
 #include <vector>
 
+#include "../named_file.h"
+
 namespace {
 
 struct scenario_object
@@ -103,10 +105,7 @@ double now_ms(void)
 void log_line(const char *format, ...)
 {
     char path[MAX_PATH];
-    DWORD length = GetEnvironmentVariableA("GAMECFG_DINPUT8_LOG", path, sizeof path);
-    if (length == 0 || length >= sizeof path)
-        return;
-    FILE *file = fopen(path, "ab");
+    FILE *file = open_named_file("GAMECFG_DINPUT8_LOG", "ab", path);
     if (!file)
         return;
     fprintf(file, "%.3f ", now_ms());
@@ -165,13 +164,11 @@ void load_scenario(void)
 {
     current = scenario();
     char path[MAX_PATH];
-    DWORD length = GetEnvironmentVariableA("GAMECFG_DINPUT8_SCENARIO", path, sizeof path);
-    if (length == 0 || length >= sizeof path)
-        return;
-    FILE *file = fopen(path, "r");
+    FILE *file = open_named_file("GAMECFG_DINPUT8_SCENARIO", "r", path);
     if (!file)
     {
-        log_line("scenario missing: %s", path);
+        if (path[0])
+            log_line("scenario missing: %s", path);
         return;
     }
     char line[1024];

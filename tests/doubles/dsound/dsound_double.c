@@ -8,6 +8,8 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "../named_file.h"
+
 #define DSERR_GENERIC_CODE ((HRESULT) 0x80004005L)
 #define DSERR_NODRIVER_CODE ((HRESULT) 0x88780078L)
 
@@ -24,10 +26,7 @@ static GUID device_guid(int index)
 static int play_scenario(BOOL (*report)(int, const char *, void *), void *context)
 {
     char path[MAX_PATH];
-    DWORD length = GetEnvironmentVariableA("GAMECFG_DSOUND_SCENARIO", path, sizeof path);
-    if (length == 0 || length >= sizeof path)
-        return 0;
-    FILE *file = fopen(path, "r");
+    FILE *file = open_named_file("GAMECFG_DSOUND_SCENARIO", "r", path);
     if (!file)
         return 0;
     char line[2048];
