@@ -1,5 +1,6 @@
 // Shared by the Display, Audio and Detail Level tests: scenario files for
-// the d3d8.dll and dsound.dll doubles, a string library, a parent window.
+// the d3d8.dll and dsound.dll doubles, a string library, a parent window,
+// readers of the pages' controls and of the settings.
 #pragma once
 
 #include <windows.h>
