@@ -20,16 +20,10 @@ void create_direct3d_object(void)
     // launcher or in the working folder is never picked up. There is no
     // import library for it, so the entry point is looked up.
     direct3d_create_function direct3d_create = NULL;
-    char path[MAX_PATH];
-    UINT length = GetSystemDirectoryA(path, MAX_PATH);
-    if (length > 0 && length < MAX_PATH - 10)
-    {
-        strcat(path, "\\d3d8.dll");
-        HMODULE library = LoadLibraryA(path);
-        if (library)
-            direct3d_create = (direct3d_create_function) (void (*)(void))
-                GetProcAddress(library, "Direct3DCreate8");
-    }
+    HMODULE library = load_system_library("d3d8.dll");
+    if (library)
+        direct3d_create = (direct3d_create_function) (void (*)(void))
+            GetProcAddress(library, "Direct3DCreate8");
     if (direct3d_create)
         direct3d_object = direct3d_create(D3D_SDK_VERSION);
     if (!direct3d_object)

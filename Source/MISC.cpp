@@ -107,6 +107,16 @@ void get_launcher_file_path(const char *relative_path, char *buffer, size_t buff
     snprintf(buffer, buffer_size, "%s%s", folder, relative_path);
 }
 
+HMODULE load_system_library(const char *file_name)
+{
+    char path[MAX_PATH];
+    UINT length = GetSystemDirectoryA(path, MAX_PATH);
+    if (length == 0 || length + 1 + strlen(file_name) >= MAX_PATH)
+        return NULL;
+    snprintf(path + length, MAX_PATH - length, "\\%s", file_name);
+    return LoadLibraryA(path);
+}
+
 void get_app_data_folder(char *buffer, size_t buffer_size)
 {
     typedef HRESULT (WINAPI *get_folder_path_function)(HWND, int, HANDLE, DWORD, LPSTR);
@@ -114,13 +124,7 @@ void get_app_data_folder(char *buffer, size_t buffer_size)
     static get_folder_path_function get_folder_path = NULL;
     if (!shell_library)
     {
-        char path[MAX_PATH];
-        UINT length = GetSystemDirectoryA(path, MAX_PATH);
-        if (length > 0 && length < MAX_PATH - 12)
-        {
-            strcat(path, "\\shell32.dll");
-            shell_library = LoadLibraryA(path);
-        }
+        shell_library = load_system_library("shell32.dll");
         if (shell_library)
             get_folder_path = (get_folder_path_function) (void (*)(void))
                 GetProcAddress(shell_library, "SHGetFolderPathA");

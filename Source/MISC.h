@@ -54,5 +54,10 @@ int copy_file(const char *source_path, const char *target_path);
 #include <windows.h>
 
 void release_all(void);
+
+// Loads a library of the system by full path from the system folder, so
+// that a copy planted beside the launcher or in the working folder is never
+// picked up; NULL on failure.
+HMODULE load_system_library(const char *file_name);
 void set_shared_font(HWND window);
 #endif

@@ -397,40 +397,6 @@ static LRESULT CALLBACK config_window_proc(HWND window, UINT message, WPARAM wpa
 
 // ---- Opening
 
-static void register_config_class(void)
-{
-    WNDCLASSEXA window_class;
-    memset(&window_class, 0, sizeof window_class);
-    window_class.cbSize = sizeof window_class;
-    window_class.style = 0;
-    window_class.lpfnWndProc = config_window_proc;
-    window_class.hInstance = program_instance;
-    window_class.hIcon = LoadIconA(program_instance, MAKEINTRESOURCEA(118));
-    window_class.hCursor = LoadCursor(NULL, IDC_ARROW);
-    window_class.hbrBackground = (HBRUSH) (COLOR_BTNFACE + 1);
-    window_class.lpszClassName = "CTRL_CFG_WINDOW";
-    if (!RegisterClassExA(&window_class))
-        fatal_error("Failed to register class for display window (err code = %ld)", (long) GetLastError());
-    config_class_registered = true;
-}
-
-static void centre_window(HWND window)
-{
-    HDC dc = GetDC(window);
-    int screen_width = GetDeviceCaps(dc, HORZRES);
-    int screen_height = GetDeviceCaps(dc, VERTRES);
-    ReleaseDC(window, dc);
-    WINDOWPLACEMENT placement;
-    memset(&placement, 0, sizeof placement);
-    placement.length = sizeof placement;
-    GetWindowPlacement(window, &placement);
-    placement.rcNormalPosition.left = screen_width / 2 - CONFIG_WIDTH / 2;
-    placement.rcNormalPosition.top = screen_height / 2 - CONFIG_HEIGHT / 2;
-    placement.rcNormalPosition.right = placement.rcNormalPosition.left + CONFIG_WIDTH;
-    placement.rcNormalPosition.bottom = placement.rcNormalPosition.top + CONFIG_HEIGHT;
-    SetWindowPlacement(window, &placement);
-}
-
 static void set_button_text(int index, int string_id)
 {
     char text[512];
@@ -463,7 +429,11 @@ void run_controller_configuration(const GUID *instance_guid, int player_index)
         config_instance_guid = NULL;
 
     if (!config_class_registered)
-        register_config_class();
+    {
+        if (!register_window_class("CTRL_CFG_WINDOW", config_window_proc, LoadIconA(program_instance, MAKEINTRESOURCEA(118))))
+            fatal_error("Failed to register class for display window (err code = %ld)", (long) GetLastError());
+        config_class_registered = true;
+    }
 
     config_window = CreateWindowExA(WS_EX_APPWINDOW | WS_EX_TOOLWINDOW, "CTRL_CFG_WINDOW", "Controller Configuration",
                                     WS_VISIBLE | WS_OVERLAPPEDWINDOW, 0, 0, CONFIG_WIDTH, CONFIG_HEIGHT,
@@ -471,7 +441,7 @@ void run_controller_configuration(const GUID *instance_guid, int player_index)
     if (!config_window)
         fatal_error("Failed to create main window (%ld)", (long) GetLastError());
     set_shared_font(config_window);
-    centre_window(config_window);
+    centre_window(config_window, CONFIG_WIDTH, CONFIG_HEIGHT);
 
     create_window_controls(config_window, window_controls, NUM_ELEMENTS(window_controls), __FILE__, __LINE__,
                            "window_ptr->enum_value == enum_loop");
