@@ -13,15 +13,6 @@
 #include "bitmap.h"
 #include "string_ids.h"
 
-enum
-{
-    AUDIO_DEVICE_LABEL = 3,
-    AUDIO_ENABLE_SOUND = 4,
-    AUDIO_DEVICE_LIST = 5,
-    AUDIO_HARDWARE_ACCELERATION = 6,
-    AUDIO_ENVIRONMENT_EFFECTS = 7,
-};
-
 static window_control_struct window_controls[] =
 {
     WINDOW_CONTROL_PLACEHOLDERS,
@@ -35,23 +26,24 @@ static window_control_struct window_controls[] =
 const control_label audio_page_labels[] =
 {
     { &window_controls[AUDIO_DEVICE_LABEL], IDS_AUDIO_DEVICE },
-    { &window_controls[AUDIO_ENABLE_SOUND], IDS_AUDIO_ENABLE_SOUND },
-    { &window_controls[AUDIO_HARDWARE_ACCELERATION], IDS_AUDIO_HARDWARE_ACCELERATION },
-    { &window_controls[AUDIO_ENVIRONMENT_EFFECTS], IDS_AUDIO_ENVIRONMENT_EFFECTS },
 };
 const int NUM_AUDIO_PAGE_LABELS = NUM_ELEMENTS(audio_page_labels);
+
+// Independent of one another: no box ever changes or disables another.
+audio_check_box audio_check_boxes[] =
+{
+    { { &window_controls[AUDIO_ENABLE_SOUND], IDS_AUDIO_ENABLE_SOUND }, "Enable Sound", 1, 0, NULL },
+    { { &window_controls[AUDIO_HARDWARE_ACCELERATION], IDS_AUDIO_HARDWARE_ACCELERATION },
+      "Enable Audio HW Acceleration", 0, 0, NULL },
+    { { &window_controls[AUDIO_ENVIRONMENT_EFFECTS], IDS_AUDIO_ENVIRONMENT_EFFECTS },
+      "Enable Envsound Effects", 0, 0, NULL },
+};
+const int NUM_AUDIO_CHECK_BOXES = NUM_ELEMENTS(audio_check_boxes);
 
 char sound_device_names[MAX_SOUND_DEVICES][128];
 int sound_device_count = 0;
 
-static int enable_sound = 0;
-static int enable_hardware_acceleration = 0;
-static int enable_environment_effects = 0;
-
 static save_data_handle sdh_audio_adapter = NULL;
-static save_data_handle sdh_enable_sound = NULL;
-static save_data_handle sdh_enable_hardware_acceleration = NULL;
-static save_data_handle sdh_enable_environment_effects = NULL;
 
 static bool audio_class_registered = false;
 
@@ -84,12 +76,17 @@ void enumerate_sound_devices(void)
         sound_enumerate(record_sound_device, NULL);
 }
 
-// A click on one of the three check boxes: its new state is stored and
-// saved at once.
-static void store_check_box(int id, int *value, save_data_handle handle)
+static int check_box_control(const audio_check_box *box)
 {
-    *value = SendMessageA(control(id), BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0;
-    set_save_data(handle, value);
+    return box->label.control->enum_value;
+}
+
+// A click on a check box: its new state is stored and saved at once.
+static void store_check_box(audio_check_box *box)
+{
+    ASSERT (box->handle);
+    box->value = SendMessageA(control(check_box_control(box)), BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0;
+    set_save_data(box->handle, &box->value);
     save_settings();
 }
 
@@ -124,21 +121,9 @@ static LRESULT CALLBACK audio_page_proc(HWND window, UINT message, WPARAM wparam
         }
         else if (notification == BN_CLICKED)
         {
-            if (id == AUDIO_ENABLE_SOUND)
-            {
-                ASSERT (sdh_enable_sound);
-                store_check_box(id, &enable_sound, sdh_enable_sound);
-            }
-            else if (id == AUDIO_HARDWARE_ACCELERATION)
-            {
-                ASSERT (sdh_enable_hardware_acceleration);
-                store_check_box(id, &enable_hardware_acceleration, sdh_enable_hardware_acceleration);
-            }
-            else if (id == AUDIO_ENVIRONMENT_EFFECTS)
-            {
-                ASSERT (sdh_enable_environment_effects);
-                store_check_box(id, &enable_environment_effects, sdh_enable_environment_effects);
-            }
+            for (int i = 0; i < NUM_AUDIO_CHECK_BOXES; i++)
+                if (id == check_box_control(&audio_check_boxes[i]))
+                    store_check_box(&audio_check_boxes[i]);
         }
         return 0;
     }
@@ -153,11 +138,6 @@ HWND create_audio_page(HWND parent)
                               "Failed to create audio window (%ld)", window_controls);
 }
 
-static void set_check(int index, int checked)
-{
-    SendMessageA(control(index), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
-}
-
 void fill_audio_page(void)
 {
     HWND list = control(AUDIO_DEVICE_LIST);
@@ -167,22 +147,27 @@ void fill_audio_page(void)
 
     ASSERT (current_language_string_dll_instance);
     set_control_labels(audio_page_labels, NUM_AUDIO_PAGE_LABELS);
+    for (int i = 0; i < NUM_AUDIO_CHECK_BOXES; i++)
+        set_control_labels(&audio_check_boxes[i].label, 1);
 
-    // The defaults: the first device ("" without one), sound on, the
-    // other two off.
+    // The default device is the first one ("" without one).
     char default_device[128];
     default_device[0] = '\0';
     if (sound_device_count > 0)
         snprintf(default_device, sizeof default_device, "%s", sound_device_names[0]);
-    const DWORD sound_on = 1, option_off = 0;
     char stored_device[512];
-    DWORD stored_sound = sound_on, stored_acceleration = option_off, stored_effects = option_off;
     sdh_audio_adapter = get_save_data(stored_device, "Audio Adapter", REG_SZ, sizeof stored_device, default_device);
-    sdh_enable_sound = get_save_data(&stored_sound, "Enable Sound", REG_DWORD, 4, &sound_on);
-    sdh_enable_hardware_acceleration = get_save_data(&stored_acceleration, "Enable Audio HW Acceleration",
-                                                     REG_DWORD, 4, &option_off);
-    sdh_enable_environment_effects = get_save_data(&stored_effects, "Enable Envsound Effects", REG_DWORD, 4,
-                                                   &option_off);
+
+    // A stored number other than 0 or 1 shows as checked; the store keeps it
+    // until the box is clicked.
+    for (int i = 0; i < NUM_AUDIO_CHECK_BOXES; i++)
+    {
+        audio_check_box *box = &audio_check_boxes[i];
+        int32_t stored = box->default_value;
+        box->handle = get_save_data(&stored, box->name, REG_DWORD, 4, &box->default_value);
+        box->value = stored ? 1 : 0;
+        SendMessageA(control(check_box_control(box)), BM_SETCHECK, box->value ? BST_CHECKED : BST_UNCHECKED, 0);
+    }
 
     if (sdh_audio_adapter)
     {
@@ -196,22 +181,12 @@ void fill_audio_page(void)
             debug_print("Stored sound device \"%s\" is not present", stored_device);
     }
 
-    // Each holds its default when not stored.
-    enable_sound = stored_sound ? 1 : 0;
-    set_check(AUDIO_ENABLE_SOUND, enable_sound);
-    enable_environment_effects = stored_effects ? 1 : 0;
-    set_check(AUDIO_ENVIRONMENT_EFFECTS, enable_environment_effects);
-    enable_hardware_acceleration = stored_acceleration ? 1 : 0;
-    set_check(AUDIO_HARDWARE_ACCELERATION, enable_hardware_acceleration);
-
     if (!sdh_audio_adapter)
         sdh_audio_adapter = add_save_data("Audio Adapter", REG_SZ, default_device);
-    if (!sdh_enable_sound)
-        sdh_enable_sound = add_save_data("Enable Sound", REG_DWORD, &enable_sound);
-    if (!sdh_enable_hardware_acceleration)
-        sdh_enable_hardware_acceleration = add_save_data("Enable Audio HW Acceleration", REG_DWORD,
-                                                         &enable_hardware_acceleration);
-    if (!sdh_enable_environment_effects)
-        sdh_enable_environment_effects = add_save_data("Enable Envsound Effects", REG_DWORD,
-                                                       &enable_environment_effects);
+    for (int i = 0; i < NUM_AUDIO_CHECK_BOXES; i++)
+    {
+        audio_check_box *box = &audio_check_boxes[i];
+        if (!box->handle)
+            box->handle = add_save_data(box->name, REG_DWORD, &box->value);
+    }
 }

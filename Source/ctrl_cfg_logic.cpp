@@ -1,8 +1,6 @@
 // The conflict check over one action map.
 #include "ctrl_cfg_logic.h"
 
-// The user-interface actions may share their controls with driving actions.
-#define FIRST_CHECKED_JOYSTICK_ACTION 6
 
 static int is_bound(const action_mapping *action)
 {
@@ -28,7 +26,8 @@ int find_keyboard_conflict(const action_mapping *map, int *first, int *second)
 
 int find_joystick_conflict(const action_mapping *map, int *first, int *second)
 {
-    for (int j = FIRST_CHECKED_JOYSTICK_ACTION; j < NUM_JOYSTICK_ACTIONS - 1; j++)
+    // The user-interface actions may share their controls with driving actions.
+    for (int j = FIRST_DRIVING_JOYSTICK_ACTION; j < NUM_JOYSTICK_ACTIONS - 1; j++)
     {
         if (!is_bound(&map[j]) || map[j].control_name[0] == '\0')
             continue;

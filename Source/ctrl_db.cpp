@@ -13,66 +13,96 @@
 
 #define NAME_SIZE 128
 
-#define KEYBOARD_ACTION(index, name, second_player, id) \
-    { index, name, second_player, id, 0, "", 0, 0 }
-#define JOYSTICK_ACTION(index, name, second_player, id, types) \
-    { index, name, second_player, id, types, "", 0, 0 }
+// One row per action: its number, database tag, English name (also its key
+// in "ctrllers.dat"), second-player flag, text id and, for the joystick,
+// the kinds of control it takes.
+#define KEYBOARD_ACTION(action, tag, name, second_player, id) \
+    { action, name, second_player, id, 0, "", 0, 0, tag }
+#define JOYSTICK_ACTION(action, tag, name, second_player, id, types) \
+    { action, name, second_player, id, types, "", 0, 0, tag }
 
-const action_mapping keyboard_actions[NUM_KEYBOARD_ACTIONS] =
+constexpr action_mapping keyboard_actions[NUM_KEYBOARD_ACTIONS] =
 {
-    KEYBOARD_ACTION(0, "Accelerate", 1, IDS_ACTION_ACCELERATE),
-    KEYBOARD_ACTION(1, "Brake", 1, IDS_ACTION_BRAKE),
-    KEYBOARD_ACTION(2, "Change View", 1, IDS_ACTION_CHANGE_VIEW),
-    KEYBOARD_ACTION(3, "Handbrake", 1, IDS_ACTION_HANDBRAKE),
-    KEYBOARD_ACTION(4, "Look Behind", 1, IDS_ACTION_LOOK_BEHIND),
-    KEYBOARD_ACTION(5, "Steer Left", 1, IDS_ACTION_STEER_LEFT),
-    KEYBOARD_ACTION(6, "Steer Right", 1, IDS_ACTION_STEER_RIGHT),
-    KEYBOARD_ACTION(7, "Switch Car Forwards", 0, IDS_ACTION_SWITCH_CAR_FORWARDS),
-    KEYBOARD_ACTION(8, "Switch Car Backwards", 0, IDS_ACTION_SWITCH_CAR_BACKWARDS),
-    KEYBOARD_ACTION(9, "Select Vehicle 1 / Team Block", 0, IDS_ACTION_SELECT_VEHICLE_1),
-    KEYBOARD_ACTION(10, "Select Vehicle 2 / Team Draft", 0, IDS_ACTION_SELECT_VEHICLE_2),
-    KEYBOARD_ACTION(11, "Cancel Team Order", 0, IDS_ACTION_CANCEL_TEAM_ORDER),
-    KEYBOARD_ACTION(12, "Pause Menu", 1, IDS_ACTION_PAUSE_MENU),
+    KEYBOARD_ACTION(KEYBOARD_ACCELERATE, "ACCELERATE", "Accelerate", 1, IDS_ACTION_ACCELERATE),
+    KEYBOARD_ACTION(KEYBOARD_BRAKE, "BRAKE", "Brake", 1, IDS_ACTION_BRAKE),
+    KEYBOARD_ACTION(KEYBOARD_CHANGE_VIEW, "CHANGE_VIEW", "Change View", 1, IDS_ACTION_CHANGE_VIEW),
+    KEYBOARD_ACTION(KEYBOARD_HANDBRAKE, "HANDBRAKE", "Handbrake", 1, IDS_ACTION_HANDBRAKE),
+    KEYBOARD_ACTION(KEYBOARD_LOOK_BEHIND, "LOOK_BEHIND", "Look Behind", 1, IDS_ACTION_LOOK_BEHIND),
+    KEYBOARD_ACTION(KEYBOARD_STEER_LEFT, "STEER_LEFT", "Steer Left", 1, IDS_ACTION_STEER_LEFT),
+    KEYBOARD_ACTION(KEYBOARD_STEER_RIGHT, "STEER_RIGHT", "Steer Right", 1, IDS_ACTION_STEER_RIGHT),
+    KEYBOARD_ACTION(KEYBOARD_SWITCH_FORWARDS, "SWITCH_FORWARDS", "Switch Car Forwards", 0,
+                    IDS_ACTION_SWITCH_CAR_FORWARDS),
+    KEYBOARD_ACTION(KEYBOARD_SWITCH_BACKWARDS, "SWITCH_BACKWARDS", "Switch Car Backwards", 0,
+                    IDS_ACTION_SWITCH_CAR_BACKWARDS),
+    KEYBOARD_ACTION(KEYBOARD_SELECT_VEHICLE_1, "SELECT_VEHICLE_1_AND_TEAM_BLOCK", "Select Vehicle 1 / Team Block", 0,
+                    IDS_ACTION_SELECT_VEHICLE_1),
+    KEYBOARD_ACTION(KEYBOARD_SELECT_VEHICLE_2, "SELECT_VEHICLE_2_AND_TEAM_DRAFT", "Select Vehicle 2 / Team Draft", 0,
+                    IDS_ACTION_SELECT_VEHICLE_2),
+    KEYBOARD_ACTION(KEYBOARD_CANCEL_TEAM_ORDER, "CANCEL_TEAM_ORDER", "Cancel Team Order", 0,
+                    IDS_ACTION_CANCEL_TEAM_ORDER),
+    KEYBOARD_ACTION(KEYBOARD_PAUSE_MENU, "PAUSE_MENU", "Pause Menu", 1, IDS_ACTION_PAUSE_MENU),
 };
 
-const action_mapping joystick_actions[NUM_JOYSTICK_ACTIONS] =
+constexpr action_mapping joystick_actions[NUM_JOYSTICK_ACTIONS] =
 {
-    JOYSTICK_ACTION(0, "User Interface - Up", 1, IDS_ACTION_UI_UP, 7),
-    JOYSTICK_ACTION(1, "User Interface - Down", 1, IDS_ACTION_UI_DOWN, 7),
-    JOYSTICK_ACTION(2, "User Interface - Left", 1, IDS_ACTION_UI_LEFT, 7),
-    JOYSTICK_ACTION(3, "User Interface - Right", 1, IDS_ACTION_UI_RIGHT, 7),
-    JOYSTICK_ACTION(4, "User Interface - Select", 1, IDS_ACTION_UI_SELECT, 7),
-    JOYSTICK_ACTION(5, "User Interface - Back", 1, IDS_ACTION_UI_BACK, 7),
-    JOYSTICK_ACTION(6, "Accelerate", 1, IDS_ACTION_ACCELERATE, 7),
-    JOYSTICK_ACTION(7, "Brake", 1, IDS_ACTION_BRAKE, 7),
-    JOYSTICK_ACTION(8, "Steer Left", 1, IDS_ACTION_STEER_LEFT, 7),
-    JOYSTICK_ACTION(9, "Steer Right", 1, IDS_ACTION_STEER_RIGHT, 7),
-    JOYSTICK_ACTION(10, "Change View", 1, IDS_ACTION_CHANGE_VIEW, 6),
-    JOYSTICK_ACTION(11, "Handbrake", 1, IDS_ACTION_HANDBRAKE, 6),
-    JOYSTICK_ACTION(12, "Look Behind", 1, IDS_ACTION_LOOK_BEHIND, 6),
-    JOYSTICK_ACTION(13, "Switch Car Forwards", 0, IDS_ACTION_SWITCH_CAR_FORWARDS, 7),
-    JOYSTICK_ACTION(14, "Switch Car Backwards", 0, IDS_ACTION_SWITCH_CAR_BACKWARDS, 7),
-    JOYSTICK_ACTION(15, "Select Vehicle 1 / Team Block", 0, IDS_ACTION_SELECT_VEHICLE_1, 6),
-    JOYSTICK_ACTION(16, "Select Vehicle 2 / Team Draft", 0, IDS_ACTION_SELECT_VEHICLE_2, 6),
-    JOYSTICK_ACTION(17, "Cancel Team Order", 0, IDS_ACTION_CANCEL_TEAM_ORDER, 6),
-    JOYSTICK_ACTION(18, "Pause Menu", 1, IDS_ACTION_PAUSE_MENU, 6),
+    JOYSTICK_ACTION(JOYSTICK_UI_UP, "UI_UP", "User Interface - Up", 1, IDS_ACTION_UI_UP, 7),
+    JOYSTICK_ACTION(JOYSTICK_UI_DOWN, "UI_DOWN", "User Interface - Down", 1, IDS_ACTION_UI_DOWN, 7),
+    JOYSTICK_ACTION(JOYSTICK_UI_LEFT, "UI_LEFT", "User Interface - Left", 1, IDS_ACTION_UI_LEFT, 7),
+    JOYSTICK_ACTION(JOYSTICK_UI_RIGHT, "UI_RIGHT", "User Interface - Right", 1, IDS_ACTION_UI_RIGHT, 7),
+    JOYSTICK_ACTION(JOYSTICK_UI_SELECT, "UI_SELECT", "User Interface - Select", 1, IDS_ACTION_UI_SELECT, 7),
+    JOYSTICK_ACTION(JOYSTICK_UI_BACK, "UI_BACK", "User Interface - Back", 1, IDS_ACTION_UI_BACK, 7),
+    JOYSTICK_ACTION(JOYSTICK_ACCELERATE, "ACCELERATE", "Accelerate", 1, IDS_ACTION_ACCELERATE, 7),
+    JOYSTICK_ACTION(JOYSTICK_BRAKE, "BRAKE", "Brake", 1, IDS_ACTION_BRAKE, 7),
+    JOYSTICK_ACTION(JOYSTICK_STEER_LEFT, "STEER_LEFT", "Steer Left", 1, IDS_ACTION_STEER_LEFT, 7),
+    JOYSTICK_ACTION(JOYSTICK_STEER_RIGHT, "STEER_RIGHT", "Steer Right", 1, IDS_ACTION_STEER_RIGHT, 7),
+    JOYSTICK_ACTION(JOYSTICK_CHANGE_VIEW, "CHANGE_VIEW", "Change View", 1, IDS_ACTION_CHANGE_VIEW, 6),
+    JOYSTICK_ACTION(JOYSTICK_HANDBRAKE, "HANDBRAKE", "Handbrake", 1, IDS_ACTION_HANDBRAKE, 6),
+    JOYSTICK_ACTION(JOYSTICK_LOOK_BEHIND, "LOOK_BEHIND", "Look Behind", 1, IDS_ACTION_LOOK_BEHIND, 6),
+    JOYSTICK_ACTION(JOYSTICK_SWITCH_FORWARDS, "SWITCH_FORWARDS", "Switch Car Forwards", 0,
+                    IDS_ACTION_SWITCH_CAR_FORWARDS, 7),
+    JOYSTICK_ACTION(JOYSTICK_SWITCH_BACKWARDS, "SWITCH_BACKWARDS", "Switch Car Backwards", 0,
+                    IDS_ACTION_SWITCH_CAR_BACKWARDS, 7),
+    JOYSTICK_ACTION(JOYSTICK_SELECT_VEHICLE_1, "SELECT_VEHICLE_1_AND_TEAM_BLOCK", "Select Vehicle 1 / Team Block", 0,
+                    IDS_ACTION_SELECT_VEHICLE_1, 6),
+    JOYSTICK_ACTION(JOYSTICK_SELECT_VEHICLE_2, "SELECT_VEHICLE_2_AND_TEAM_DRAFT", "Select Vehicle 2 / Team Draft", 0,
+                    IDS_ACTION_SELECT_VEHICLE_2, 6),
+    JOYSTICK_ACTION(JOYSTICK_CANCEL_TEAM_ORDER, "CANCEL_TEAM_ORDER", "Cancel Team Order", 0,
+                    IDS_ACTION_CANCEL_TEAM_ORDER, 6),
+    JOYSTICK_ACTION(JOYSTICK_PAUSE_MENU, "PAUSE_MENU", "Pause Menu", 1, IDS_ACTION_PAUSE_MENU, 6),
 };
 
-// Names of the actions in the default database, by action index.
-static const char *const keyboard_action_tags[NUM_KEYBOARD_ACTIONS] =
+static constexpr bool same_text(const char *a, const char *b)
 {
-    "ACCELERATE", "BRAKE", "CHANGE_VIEW", "HANDBRAKE", "LOOK_BEHIND", "STEER_LEFT", "STEER_RIGHT",
-    "SWITCH_FORWARDS", "SWITCH_BACKWARDS", "SELECT_VEHICLE_1_AND_TEAM_BLOCK",
-    "SELECT_VEHICLE_2_AND_TEAM_DRAFT", "CANCEL_TEAM_ORDER", "PAUSE_MENU",
-};
+    while (*a && *a == *b)
+    {
+        a++;
+        b++;
+    }
+    return *a == *b;
+}
 
-static const char *const joystick_action_tags[NUM_JOYSTICK_ACTIONS] =
+// Every row in its place with a tag, a name and a text id, and no tag
+// twice (the second action of a tag could never be read from the database).
+template <int count>
+static constexpr bool rows_are_complete(const action_mapping (&table)[count])
 {
-    "UI_UP", "UI_DOWN", "UI_LEFT", "UI_RIGHT", "UI_SELECT", "UI_BACK",
-    "ACCELERATE", "BRAKE", "STEER_LEFT", "STEER_RIGHT", "CHANGE_VIEW", "HANDBRAKE", "LOOK_BEHIND",
-    "SWITCH_FORWARDS", "SWITCH_BACKWARDS", "SELECT_VEHICLE_1_AND_TEAM_BLOCK",
-    "SELECT_VEHICLE_2_AND_TEAM_DRAFT", "CANCEL_TEAM_ORDER", "PAUSE_MENU",
-};
+    for (int i = 0; i < count; i++)
+    {
+        const action_mapping &row = table[i];
+        if (row.action_enum != i || row.tag == nullptr || row.tag[0] == '\0' || row.action_name[0] == '\0'
+            || row.string_id == 0)
+            return false;
+        for (int j = 0; j < i; j++)
+            if (same_text(table[j].tag, row.tag))
+                return false;
+    }
+    return true;
+}
+
+static_assert(rows_are_complete(keyboard_actions),
+              "keyboard_actions needs one row per keyboard action, in enum order, each with its tag, name and text id");
+static_assert(rows_are_complete(joystick_actions),
+              "joystick_actions needs one row per joystick action, in enum order, each with its tag, name and text id");
 
 // Control tags of the axis and hat codes, by mapping_code.
 static const char *const control_tags[BUTTON] =
@@ -157,7 +187,7 @@ int get_joystick_second_player_flag(unsigned int action_index)
 int keyboard_action_from_tag(const char *tag)
 {
     for (int i = 0; i < NUM_KEYBOARD_ACTIONS; i++)
-        if (strcmp(keyboard_action_tags[i], tag) == 0)
+        if (strcmp(keyboard_actions[i].tag, tag) == 0)
             return i;
     warning_box("Unknown tag in controller database file (%s)", tag);
     return -1;
@@ -166,7 +196,7 @@ int keyboard_action_from_tag(const char *tag)
 int joystick_action_from_tag(const char *tag)
 {
     for (int i = 0; i < NUM_JOYSTICK_ACTIONS; i++)
-        if (strcmp(joystick_action_tags[i], tag) == 0)
+        if (strcmp(joystick_actions[i].tag, tag) == 0)
             return i;
     warning_box("Unknown tag in controller database file (%s)", tag);
     return -1;

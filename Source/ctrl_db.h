@@ -6,8 +6,32 @@
 #include <stdint.h>
 #include "guid.h"
 
-#define NUM_KEYBOARD_ACTIONS 13
-#define NUM_JOYSTICK_ACTIONS 19
+// The actions by name, in the order of keyboard_actions and
+// joystick_actions; each table has one row per name (checked when
+// ctrl_db.cpp compiles), and the counts follow from the names.
+enum
+{
+    KEYBOARD_ACCELERATE, KEYBOARD_BRAKE, KEYBOARD_CHANGE_VIEW, KEYBOARD_HANDBRAKE, KEYBOARD_LOOK_BEHIND,
+    KEYBOARD_STEER_LEFT, KEYBOARD_STEER_RIGHT, KEYBOARD_SWITCH_FORWARDS, KEYBOARD_SWITCH_BACKWARDS,
+    KEYBOARD_SELECT_VEHICLE_1, KEYBOARD_SELECT_VEHICLE_2, KEYBOARD_CANCEL_TEAM_ORDER, KEYBOARD_PAUSE_MENU,
+    END_OF_KEYBOARD_ACTIONS
+};
+#define NUM_KEYBOARD_ACTIONS ((int) END_OF_KEYBOARD_ACTIONS)
+
+enum
+{
+    JOYSTICK_UI_UP, JOYSTICK_UI_DOWN, JOYSTICK_UI_LEFT, JOYSTICK_UI_RIGHT, JOYSTICK_UI_SELECT, JOYSTICK_UI_BACK,
+    JOYSTICK_ACCELERATE, JOYSTICK_BRAKE, JOYSTICK_STEER_LEFT, JOYSTICK_STEER_RIGHT, JOYSTICK_CHANGE_VIEW,
+    JOYSTICK_HANDBRAKE, JOYSTICK_LOOK_BEHIND, JOYSTICK_SWITCH_FORWARDS, JOYSTICK_SWITCH_BACKWARDS,
+    JOYSTICK_SELECT_VEHICLE_1, JOYSTICK_SELECT_VEHICLE_2, JOYSTICK_CANCEL_TEAM_ORDER, JOYSTICK_PAUSE_MENU,
+    END_OF_JOYSTICK_ACTIONS
+};
+#define NUM_JOYSTICK_ACTIONS ((int) END_OF_JOYSTICK_ACTIONS)
+
+// The joystick list starts with the user-interface actions; the driving
+// actions follow from here on.
+#define FIRST_DRIVING_JOYSTICK_ACTION JOYSTICK_ACCELERATE
+
 #define MAX_PLAYERS 2
 #define MAX_JOYSTICKS 16
 
@@ -40,6 +64,9 @@ struct action_mapping
     char control_name[128];
     int32_t mapping_code;
     int32_t button_index;
+    // The action's name in the default database; copied into player maps
+    // with the other descriptive fields.
+    const char *tag;
 };
 
 extern const action_mapping keyboard_actions[NUM_KEYBOARD_ACTIONS];

@@ -58,6 +58,7 @@ static int cache_valid = 0;
 
 struct fallback_binding
 {
+    int action;
     int mapping_code;
     int button_index;
 };
@@ -66,9 +67,16 @@ struct fallback_binding
 // buttons for the menus, the main stick for driving.
 static const fallback_binding fallback_bindings[] =
 {
-    { POV_UP, -1 }, { POV_DOWN, -1 }, { POV_LEFT, -1 }, { POV_RIGHT, -1 },
-    { BUTTON, 0 }, { BUTTON, 1 },
-    { AXIS_Y, 1 }, { AXIS_Y, 0 }, { AXIS_X, 0 }, { AXIS_X, 1 },
+    { JOYSTICK_UI_UP, POV_UP, -1 },
+    { JOYSTICK_UI_DOWN, POV_DOWN, -1 },
+    { JOYSTICK_UI_LEFT, POV_LEFT, -1 },
+    { JOYSTICK_UI_RIGHT, POV_RIGHT, -1 },
+    { JOYSTICK_UI_SELECT, BUTTON, 0 },
+    { JOYSTICK_UI_BACK, BUTTON, 1 },
+    { JOYSTICK_ACCELERATE, AXIS_Y, 1 },
+    { JOYSTICK_BRAKE, AXIS_Y, 0 },
+    { JOYSTICK_STEER_LEFT, AXIS_X, 0 },
+    { JOYSTICK_STEER_RIGHT, AXIS_X, 1 },
 };
 
 void get_controller_database_path(char *buffer, size_t buffer_size)
@@ -327,7 +335,7 @@ done:
     if (product_guid && !mapping_seen)
         for (int a = 0; a < NUM_ELEMENTS(fallback_bindings); a++)
         {
-            action_mapping *action = &action_mapping_ptr[a];
+            action_mapping *action = &action_mapping_ptr[fallback_bindings[a].action];
             action->mapping_code = fallback_bindings[a].mapping_code;
             action->button_index = fallback_bindings[a].button_index;
             const char *control_name = get_english_joystick_control_name(action->mapping_code, action->button_index);

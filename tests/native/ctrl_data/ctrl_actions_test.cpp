@@ -56,13 +56,13 @@ TEST_F(actions_test, out_of_range_indices_fail_their_assertions)
     char text[128];
     const std::string keyboard = "ASSERT action_index < NUM_KEYBOARD_ACTIONS (";
     const std::string joystick = "ASSERT action_index < NUM_JOYSTICK_ACTIONS (";
-    EXPECT_EQ(FATAL_TEXT(get_keyboard_action_name(13)).rfind(keyboard, 0), 0u);
-    EXPECT_EQ(FATAL_TEXT(get_keyboard_action_text(13, text)).rfind(keyboard, 0), 0u);
-    EXPECT_EQ(FATAL_TEXT(get_keyboard_second_player_flag(13)).rfind(keyboard, 0), 0u);
-    EXPECT_EQ(FATAL_TEXT(get_joystick_action_name(19)).rfind(joystick, 0), 0u);
-    EXPECT_EQ(FATAL_TEXT(get_joystick_action_text(19, text)).rfind(joystick, 0), 0u);
+    EXPECT_EQ(FATAL_TEXT(get_keyboard_action_name(NUM_KEYBOARD_ACTIONS)).rfind(keyboard, 0), 0u);
+    EXPECT_EQ(FATAL_TEXT(get_keyboard_action_text(NUM_KEYBOARD_ACTIONS, text)).rfind(keyboard, 0), 0u);
+    EXPECT_EQ(FATAL_TEXT(get_keyboard_second_player_flag(NUM_KEYBOARD_ACTIONS)).rfind(keyboard, 0), 0u);
+    EXPECT_EQ(FATAL_TEXT(get_joystick_action_name(NUM_JOYSTICK_ACTIONS)).rfind(joystick, 0), 0u);
+    EXPECT_EQ(FATAL_TEXT(get_joystick_action_text(NUM_JOYSTICK_ACTIONS, text)).rfind(joystick, 0), 0u);
     EXPECT_EQ(FATAL_TEXT(get_joystick_second_player_flag((unsigned int) -1)).rfind(joystick, 0), 0u);
-    EXPECT_EQ(FATAL_TEXT(get_joystick_action_name(18)), "");
+    EXPECT_EQ(FATAL_TEXT(get_joystick_action_name(NUM_JOYSTICK_ACTIONS - 1)), "");
 }
 
 struct action_tag_case

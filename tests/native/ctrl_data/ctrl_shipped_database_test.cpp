@@ -172,14 +172,10 @@ std::vector<block_line> joystick_blocks(const std::string &bytes)
     return blocks;
 }
 
-// Joystick actions 6 to 18 are the driving ones; the menu actions may
-// share their controls.
-const int FIRST_DRIVING_ACTION = 6;
-
-// Accelerate, brake, steer left and steer right.
 bool is_wheel_or_pedal_action(int action)
 {
-    return action >= FIRST_DRIVING_ACTION && action <= FIRST_DRIVING_ACTION + 3;
+    return action == JOYSTICK_ACCELERATE || action == JOYSTICK_BRAKE || action == JOYSTICK_STEER_LEFT
+        || action == JOYSTICK_STEER_RIGHT;
 }
 
 class shipped_database_test : public controller_data_test
@@ -300,7 +296,8 @@ TEST_F(shipped_database_test, every_listed_model_has_a_sound_block)
             {
                 EXPECT_TRUE(is_axis);
             }
-            if (a >= FIRST_DRIVING_ACTION)
+            // The menu actions may share their controls.
+            if (a >= FIRST_DRIVING_JOYSTICK_ACTION)
             {
                 EXPECT_TRUE(controls.insert({ action.mapping_code, action.button_index }).second)
                     << "shares " << action.control_name;

@@ -12,8 +12,6 @@
 namespace
 {
 
-enum { DEVICE_LABEL = 3, ENABLE_SOUND = 4, DEVICE_LIST = 5, HARDWARE_ACCELERATION = 6, ENVIRONMENT_EFFECTS = 7 };
-
 const char THREE_DEVICES[] = "device Primary Sound Driver\ndevice Speakers (Onboard)\ndevice USB Headset\n";
 
 struct audio_page_test : page_test
@@ -31,11 +29,11 @@ TEST_F(audio_page_test, first_run_defaults)
 {
     open(THREE_DEVICES);
     EXPECT_EQ((std::vector<std::string> { "Primary Sound Driver", "Speakers (Onboard)", "USB Headset" }),
-              combo_entries(control(DEVICE_LIST)));
-    EXPECT_EQ(0, combo_selection(control(DEVICE_LIST)));
-    EXPECT_TRUE(button_checked(control(ENABLE_SOUND)));
-    EXPECT_FALSE(button_checked(control(HARDWARE_ACCELERATION)));
-    EXPECT_FALSE(button_checked(control(ENVIRONMENT_EFFECTS)));
+              combo_entries(control(AUDIO_DEVICE_LIST)));
+    EXPECT_EQ(0, combo_selection(control(AUDIO_DEVICE_LIST)));
+    EXPECT_TRUE(button_checked(control(AUDIO_ENABLE_SOUND)));
+    EXPECT_FALSE(button_checked(control(AUDIO_HARDWARE_ACCELERATION)));
+    EXPECT_FALSE(button_checked(control(AUDIO_ENVIRONMENT_EFFECTS)));
     EXPECT_EQ("Primary Sound Driver", stored_text("Audio Adapter"));
     EXPECT_EQ(1u, stored_number("Enable Sound"));
     EXPECT_EQ(0u, stored_number("Enable Audio HW Acceleration"));
@@ -43,9 +41,9 @@ TEST_F(audio_page_test, first_run_defaults)
     // Filling writes nothing; the next save does.
     EXPECT_FALSE(project_value_exists("Audio Adapter"));
     char text[64];
-    GetWindowTextA(control(DEVICE_LABEL), text, sizeof text);
+    GetWindowTextA(control(AUDIO_DEVICE_LABEL), text, sizeof text);
     EXPECT_STREQ("Sound Device", text);
-    GetWindowTextA(control(ENVIRONMENT_EFFECTS), text, sizeof text);
+    GetWindowTextA(control(AUDIO_ENVIRONMENT_EFFECTS), text, sizeof text);
     EXPECT_STREQ("Environmental Effects", text);
 }
 
@@ -55,9 +53,9 @@ TEST_F(audio_page_test, seventeen_devices_list_the_first_sixteen_and_the_enumera
     for (int i = 1; i <= 17; i++)
         scenario += "device Sound Card " + std::to_string(i) + "\n";
     open(scenario);
-    ASSERT_EQ(16, combo_count(control(DEVICE_LIST)));
-    EXPECT_EQ("Sound Card 1", combo_entry_text(control(DEVICE_LIST), 0));
-    EXPECT_EQ("Sound Card 16", combo_entry_text(control(DEVICE_LIST), 15));
+    ASSERT_EQ(16, combo_count(control(AUDIO_DEVICE_LIST)));
+    EXPECT_EQ("Sound Card 1", combo_entry_text(control(AUDIO_DEVICE_LIST), 0));
+    EXPECT_EQ("Sound Card 16", combo_entry_text(control(AUDIO_DEVICE_LIST), 15));
     char reported[16] = "";
     GetEnvironmentVariableA("GAMECFG_DSOUND_REPORTED", reported, sizeof reported);
     EXPECT_STREQ("17", reported);
@@ -66,8 +64,8 @@ TEST_F(audio_page_test, seventeen_devices_list_the_first_sixteen_and_the_enumera
 TEST_F(audio_page_test, a_long_description_is_cut_to_its_slot)
 {
     open("device " + std::string(200, 'd') + "\ndevice Next\n");
-    EXPECT_EQ(std::string(127, 'd'), combo_entry_text(control(DEVICE_LIST), 0));
-    EXPECT_EQ("Next", combo_entry_text(control(DEVICE_LIST), 1));
+    EXPECT_EQ(std::string(127, 'd'), combo_entry_text(control(AUDIO_DEVICE_LIST), 0));
+    EXPECT_EQ("Next", combo_entry_text(control(AUDIO_DEVICE_LIST), 1));
 }
 
 TEST_F(audio_page_test, stored_values_are_shown)
@@ -78,13 +76,13 @@ TEST_F(audio_page_test, stored_values_are_shown)
     write_project_dword("Enable Envsound Effects", 1);
     reload_settings();
     open(THREE_DEVICES);
-    EXPECT_EQ(2, combo_selection(control(DEVICE_LIST)));
-    EXPECT_FALSE(button_checked(control(ENABLE_SOUND)));
-    EXPECT_TRUE(button_checked(control(HARDWARE_ACCELERATION)));
-    EXPECT_TRUE(button_checked(control(ENVIRONMENT_EFFECTS)));
+    EXPECT_EQ(2, combo_selection(control(AUDIO_DEVICE_LIST)));
+    EXPECT_FALSE(button_checked(control(AUDIO_ENABLE_SOUND)));
+    EXPECT_TRUE(button_checked(control(AUDIO_HARDWARE_ACCELERATION)));
+    EXPECT_TRUE(button_checked(control(AUDIO_ENVIRONMENT_EFFECTS)));
     // A number other than 1 stays until the box is clicked.
     EXPECT_EQ(5u, stored_number("Enable Audio HW Acceleration"));
-    SendMessageA(control(HARDWARE_ACCELERATION), BM_CLICK, 0, 0);
+    SendMessageA(control(AUDIO_HARDWARE_ACCELERATION), BM_CLICK, 0, 0);
     EXPECT_EQ(0u, registry_number("Enable Audio HW Acceleration"));
 }
 
@@ -93,23 +91,23 @@ TEST_F(audio_page_test, a_vanished_device_selects_the_first_and_keeps_the_stored
     write_project_string("Audio Adapter", "Card Removed Last Week");
     reload_settings();
     open(THREE_DEVICES);
-    EXPECT_EQ(0, combo_selection(control(DEVICE_LIST)));
+    EXPECT_EQ(0, combo_selection(control(AUDIO_DEVICE_LIST)));
     EXPECT_EQ("Card Removed Last Week", stored_text("Audio Adapter"));
     reopen();
-    EXPECT_EQ(0, combo_selection(control(DEVICE_LIST)));
+    EXPECT_EQ(0, combo_selection(control(AUDIO_DEVICE_LIST)));
 
-    press_key_in(control(DEVICE_LIST), VK_DOWN);
+    press_key_in(control(AUDIO_DEVICE_LIST), VK_DOWN);
     EXPECT_EQ("Speakers (Onboard)", registry_text("Audio Adapter"));
 }
 
 TEST_F(audio_page_test, no_device_at_all_gives_an_empty_list_on_every_visit)
 {
     open("");
-    EXPECT_EQ(0, combo_count(control(DEVICE_LIST)));
-    EXPECT_EQ(-1, combo_selection(control(DEVICE_LIST)));
+    EXPECT_EQ(0, combo_count(control(AUDIO_DEVICE_LIST)));
+    EXPECT_EQ(-1, combo_selection(control(AUDIO_DEVICE_LIST)));
     EXPECT_EQ("", stored_text("Audio Adapter"));
     reopen();
-    EXPECT_EQ(0, combo_count(control(DEVICE_LIST)));
+    EXPECT_EQ(0, combo_count(control(AUDIO_DEVICE_LIST)));
     EXPECT_EQ("", stored_text("Audio Adapter"));
 }
 
@@ -118,9 +116,9 @@ TEST_F(audio_page_test, every_click_is_stored_and_saved_at_once)
     open(THREE_DEVICES);
     const struct { int id; const char *name; DWORD after_first, after_second; } boxes[] =
     {
-        { ENABLE_SOUND, "Enable Sound", 0, 1 },
-        { HARDWARE_ACCELERATION, "Enable Audio HW Acceleration", 1, 0 },
-        { ENVIRONMENT_EFFECTS, "Enable Envsound Effects", 1, 0 },
+        { AUDIO_ENABLE_SOUND, "Enable Sound", 0, 1 },
+        { AUDIO_HARDWARE_ACCELERATION, "Enable Audio HW Acceleration", 1, 0 },
+        { AUDIO_ENVIRONMENT_EFFECTS, "Enable Envsound Effects", 1, 0 },
     };
     for (const auto &box : boxes)
     {
@@ -129,26 +127,26 @@ TEST_F(audio_page_test, every_click_is_stored_and_saved_at_once)
         SendMessageA(control(box.id), BM_CLICK, 0, 0);
         EXPECT_EQ(box.after_second, registry_number(box.name)) << box.name;
     }
-    press_key_in(control(DEVICE_LIST), VK_DOWN);
+    press_key_in(control(AUDIO_DEVICE_LIST), VK_DOWN);
     EXPECT_EQ("Speakers (Onboard)", registry_text("Audio Adapter"));
-    press_key_in(control(DEVICE_LIST), VK_DOWN);
+    press_key_in(control(AUDIO_DEVICE_LIST), VK_DOWN);
     EXPECT_EQ("USB Headset", registry_text("Audio Adapter"));
 
     // The next visit shows what was stored.
     reopen();
-    EXPECT_EQ(2, combo_selection(control(DEVICE_LIST)));
+    EXPECT_EQ(2, combo_selection(control(AUDIO_DEVICE_LIST)));
 }
 
 TEST_F(audio_page_test, the_options_do_not_depend_on_one_another)
 {
     open(THREE_DEVICES);
-    SendMessageA(control(HARDWARE_ACCELERATION), BM_CLICK, 0, 0);
-    SendMessageA(control(ENABLE_SOUND), BM_CLICK, 0, 0);
-    EXPECT_FALSE(button_checked(control(ENABLE_SOUND)));
-    EXPECT_TRUE(IsWindowEnabled(control(HARDWARE_ACCELERATION)));
-    EXPECT_TRUE(IsWindowEnabled(control(ENVIRONMENT_EFFECTS)));
-    EXPECT_TRUE(button_checked(control(HARDWARE_ACCELERATION)));
-    EXPECT_FALSE(button_checked(control(ENVIRONMENT_EFFECTS)));
+    SendMessageA(control(AUDIO_HARDWARE_ACCELERATION), BM_CLICK, 0, 0);
+    SendMessageA(control(AUDIO_ENABLE_SOUND), BM_CLICK, 0, 0);
+    EXPECT_FALSE(button_checked(control(AUDIO_ENABLE_SOUND)));
+    EXPECT_TRUE(IsWindowEnabled(control(AUDIO_HARDWARE_ACCELERATION)));
+    EXPECT_TRUE(IsWindowEnabled(control(AUDIO_ENVIRONMENT_EFFECTS)));
+    EXPECT_TRUE(button_checked(control(AUDIO_HARDWARE_ACCELERATION)));
+    EXPECT_FALSE(button_checked(control(AUDIO_ENVIRONMENT_EFFECTS)));
 }
 
 } // namespace

@@ -299,7 +299,7 @@ TEST_F(controllers_page, load_default_mapping_on_an_unknown_model_resets_the_fir
     choose_combo(page_control(PLAYER_LIST), 1);
     choose_combo(page_control(CONTROLLER_LIST), 1);
     action_mapping *actions = map_of(1, PAD_A)->actions;
-    for (int a : { 0, 9, 10, 18 })
+    for (int a : { JOYSTICK_UI_UP, JOYSTICK_STEER_RIGHT, JOYSTICK_CHANGE_VIEW, JOYSTICK_PAUSE_MENU })
         bind_button(&actions[a], 20);
     write_controller_data_file();
     std::string before = data_file_bytes();
@@ -313,11 +313,11 @@ TEST_F(controllers_page, load_default_mapping_on_an_unknown_model_resets_the_fir
     EXPECT_EQ("", boxes[0].title);
     EXPECT_EQ(main_window, boxes[0].owner);
 
-    EXPECT_EQ(10, actions[0].mapping_code);   // POV (Up)
-    EXPECT_EQ(0, actions[9].mapping_code);    // X Axis +
-    EXPECT_EQ(1, actions[9].button_index);
-    EXPECT_EQ(20, actions[10].button_index);  // beyond the fallback: kept
-    EXPECT_EQ(20, actions[18].button_index);
+    EXPECT_EQ(10, actions[JOYSTICK_UI_UP].mapping_code);   // POV (Up)
+    EXPECT_EQ(0, actions[JOYSTICK_STEER_RIGHT].mapping_code);    // X Axis +
+    EXPECT_EQ(1, actions[JOYSTICK_STEER_RIGHT].button_index);
+    EXPECT_EQ(20, actions[JOYSTICK_CHANGE_VIEW].button_index);  // beyond the fallback: kept
+    EXPECT_EQ(20, actions[JOYSTICK_PAUSE_MENU].button_index);
     // The defaults that the box announces are in the file before it shows:
     // quitting right after keeps them.
     const struct { std::string from, to; } changes[] = {
@@ -405,7 +405,7 @@ TEST_F(controllers_page, configure_controls_opens_the_players_map_and_writes_the
     choose_combo(page_control(PLAYER_LIST), 1);
     choose_combo(page_control(CONTROLLER_LIST), 1);
     // A change that only the write after the window shows.
-    bind_button(&map_of(1, PAD_A)->actions[18], 31);
+    bind_button(&map_of(1, PAD_A)->actions[JOYSTICK_PAUSE_MENU], 31);
 
     int rows = 0;
     bool main_disabled = false;
@@ -420,7 +420,7 @@ TEST_F(controllers_page, configure_controls_opens_the_players_map_and_writes_the
         });
         SendMessageA(page_control(CONFIGURE_BUTTON), BM_CLICK, 0, 0);
     }
-    EXPECT_EQ(19, rows);
+    EXPECT_EQ(NUM_JOYSTICK_ACTIONS, rows);
     EXPECT_TRUE(main_disabled);
     EXPECT_TRUE(IsWindowEnabled(main_window));
     EXPECT_NE(std::string::npos, data_file_bytes().find("\t\t\t\"Pause Menu\"=\"Button 31\"=12:31\r\n"));

@@ -213,7 +213,8 @@ TEST_F(configuration_window, opens_centred_over_the_disabled_main_window)
         }
         texts.push_back(std::to_string(list_rows(item(window, LIST))));
         texts.push_back(list_text(item(window, LIST), 0, 0) + "|" + control_text(window, 0));
-        texts.push_back(list_text(item(window, LIST), 12, 0) + "|" + control_text(window, 12));
+        texts.push_back(list_text(item(window, LIST), KEYBOARD_PAUSE_MENU, 0) + "|"
+                        + control_text(window, KEYBOARD_PAUSE_MENU));
         PostMessageA(window, WM_COMMAND, OK, 0);
     });
     EXPECT_EQ(262, rect.left);
@@ -224,7 +225,8 @@ TEST_F(configuration_window, opens_centred_over_the_disabled_main_window)
     EXPECT_TRUE(disabled);
     EXPECT_EQ(0x21u, ex_style & 0x21u);
     EXPECT_EQ(std::vector<std::string>({ "Controller Configuration", "Assign Control", "Remove Mapping", "OK",
-                                         "Action", "Control", "13", "Accelerate|Up", "Pause Menu|Escape" }),
+                                         "Action", "Control", std::to_string(NUM_KEYBOARD_ACTIONS),
+                                         "Accelerate|Up", "Pause Menu|Escape" }),
               texts);
     EXPECT_TRUE(IsWindowEnabled(main_window));
     EXPECT_EQ(main_window, GetForegroundWindow());

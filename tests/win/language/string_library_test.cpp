@@ -53,6 +53,8 @@ program_texts texts_of_the_program()
     texts[IDS_NO_ADAPTER].insert(NO_ADAPTER_TEXT);
     add_labels(texts, display_page_labels, NUM_DISPLAY_PAGE_LABELS);
     add_labels(texts, audio_page_labels, NUM_AUDIO_PAGE_LABELS);
+    for (int i = 0; i < NUM_AUDIO_CHECK_BOXES; i++)
+        add_labels(texts, &audio_check_boxes[i].label, 1);
     add_labels(texts, detail_page_labels, NUM_DETAIL_PAGE_LABELS);
     add_labels(texts, controls_page_labels, NUM_CONTROLS_PAGE_LABELS);
     add_labels(texts, ctrl_cfg_labels, NUM_CTRL_CFG_LABELS);
