@@ -14,15 +14,6 @@
 #include "picture_ids.h"
 #include "string_ids.h"
 
-enum
-{
-    DETAIL_TOGGLE_LIST = 3,
-    DETAIL_ENVMAPPING_GROUP = 4,
-    DETAIL_ENVMAPPING_NONE = 5,
-    DETAIL_ENVMAPPING_SIMPLE = 6,
-    DETAIL_ENVMAPPING_COMPLEX = 7,
-};
-
 static window_control_struct window_controls[] =
 {
     WINDOW_CONTROL_PLACEHOLDERS,

@@ -7,6 +7,16 @@
 #include "REGISTRY.h"
 #include "main.h"
 
+// The page's controls, by their rows in its control table.
+enum
+{
+    DETAIL_TOGGLE_LIST = 3,
+    DETAIL_ENVMAPPING_GROUP = 4,
+    DETAIL_ENVMAPPING_NONE = 5,
+    DETAIL_ENVMAPPING_SIMPLE = 6,
+    DETAIL_ENVMAPPING_COMPLEX = 7,
+};
+
 struct toggle_options_struct
 {
     int32_t string_id;

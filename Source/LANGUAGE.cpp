@@ -24,12 +24,6 @@ HINSTANCE current_language_string_dll_instance = NULL;
 save_data_handle sdh_language = NULL;
 save_data_handle sdh_is_uk_english = NULL;
 
-enum
-{
-    LANGUAGE_LIST = 3,
-    LANGUAGE_FLAG = 4,
-};
-
 static bool language_class_registered = false;
 
 static window_control_struct window_controls[] =

@@ -6,6 +6,13 @@
 
 #include "REGISTRY.h"
 
+// The page's controls, by their rows in its control table.
+enum
+{
+    LANGUAGE_LIST = 3,
+    LANGUAGE_FLAG = 4,
+};
+
 #define NUM_LANGUAGES 5
 
 struct language_struct

@@ -20,18 +20,6 @@ IDirectInput8A *directinput_object = NULL;
 
 static bool controls_class_registered = false;
 
-enum
-{
-    PLAYER_LABEL = 3,
-    CONTROLLER_LABEL = 4,
-    CONTROLLER_TYPE_LABEL = 5,
-    PLAYER_LIST = 6,
-    CONTROLLER_LIST = 7,
-    CONTROLLER_TYPE_LIST = 8,
-    CONFIGURE_BUTTON = 9,
-    LOAD_DEFAULTS_BUTTON = 10,
-};
-
 static window_control_struct window_controls[] =
 {
     WINDOW_CONTROL_PLACEHOLDERS,

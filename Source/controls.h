@@ -7,6 +7,19 @@
 
 #include "main.h"
 
+// The page's controls, by their rows in its control table.
+enum
+{
+    PLAYER_LABEL = 3,
+    CONTROLLER_LABEL = 4,
+    CONTROLLER_TYPE_LABEL = 5,
+    PLAYER_LIST = 6,
+    CONTROLLER_LIST = 7,
+    CONTROLLER_TYPE_LIST = 8,
+    CONFIGURE_BUTTON = 9,
+    LOAD_DEFAULTS_BUTTON = 10,
+};
+
 // Made at start-up, kept for the life of the process; the input capture
 // makes its devices from it.
 extern IDirectInput8A *directinput_object;

@@ -13,14 +13,6 @@
 #include "display_logic.h"
 #include "string_ids.h"
 
-enum
-{
-    DISPLAY_ADAPTER_LABEL = 3,
-    DISPLAY_RESOLUTION_LABEL = 4,
-    DISPLAY_ADAPTER_LIST = 5,
-    DISPLAY_RESOLUTION_LIST = 6,
-};
-
 static window_control_struct window_controls[] =
 {
     WINDOW_CONTROL_PLACEHOLDERS,

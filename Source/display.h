@@ -5,6 +5,15 @@
 
 #include "main.h"
 
+// The page's controls, by their rows in its control table.
+enum
+{
+    DISPLAY_ADAPTER_LABEL = 3,
+    DISPLAY_RESOLUTION_LABEL = 4,
+    DISPLAY_ADAPTER_LIST = 5,
+    DISPLAY_RESOLUTION_LIST = 6,
+};
+
 void init_display_page(void);
 HWND create_display_page(HWND parent);
 void fill_display_page(void);

@@ -25,13 +25,6 @@ tab_page_struct *current_tab_page = NULL;
 
 static bool main_class_registered = false;
 
-enum
-{
-    MAIN_TAB_CONTROL = 3,
-    MAIN_OK_BUTTON = 4,
-    MAIN_RUN_GAME_BUTTON = 5,
-};
-
 static window_control_struct window_controls[] =
 {
     WINDOW_CONTROL_PLACEHOLDERS,

@@ -4,6 +4,14 @@
 #include <windows.h>
 #include <stdint.h>
 
+// The main window's controls, by their rows in its control table.
+enum
+{
+    MAIN_TAB_CONTROL = 3,
+    MAIN_OK_BUTTON = 4,
+    MAIN_RUN_GAME_BUTTON = 5,
+};
+
 struct window_control_struct
 {
     int32_t enum_value;

@@ -398,7 +398,7 @@ TEST_F(missing_logo, start_up_stops_with_a_box_naming_it_over_the_open_first_pag
     }
     // Behind the box a real click on "Run Game" (the box moved out of the
     // way) must neither save nor start the game.
-    HWND run_game = main ? GetDlgItem(main, 5) : NULL;
+    HWND run_game = main ? GetDlgItem(main, MAIN_RUN_GAME_BUTTON) : NULL;
     if (run_game)
     {
         SetWindowPos(box.window, NULL, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);

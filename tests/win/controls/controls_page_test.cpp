@@ -15,7 +15,6 @@
 
 namespace {
 
-enum { PLAYER_LIST = 6, CONTROLLER_LIST = 7, TYPE_LIST = 8, CONFIGURE_BUTTON = 9, DEFAULTS_BUTTON = 10 };
 
 // Product GUIDs: a wheel that the shipped database knows (type 2) and a
 // model that it does not know.
@@ -96,7 +95,7 @@ TEST_F(controllers_page, without_game_controllers_only_the_keyboard_is_offered)
 {
     restart_controllers("");
     HWND controllers = page_control(CONTROLLER_LIST);
-    HWND types = page_control(TYPE_LIST);
+    HWND types = page_control(CONTROLLER_TYPE_LIST);
     EXPECT_EQ("Player 1", combo_text(page_control(PLAYER_LIST), 0));
     EXPECT_EQ("Player 2", combo_text(page_control(PLAYER_LIST), 1));
     EXPECT_EQ(0, combo_selection(page_control(PLAYER_LIST)));
@@ -122,7 +121,7 @@ TEST_F(controllers_page, second_players_choice_survives_switching_players)
                         controller_line("Pad B", PAD_B, UNKNOWN_MODEL));
     HWND players = page_control(PLAYER_LIST);
     HWND controllers = page_control(CONTROLLER_LIST);
-    HWND types = page_control(TYPE_LIST);
+    HWND types = page_control(CONTROLLER_TYPE_LIST);
     ASSERT_EQ(3, combo_count(controllers));
     EXPECT_EQ("Pad B", combo_text(controllers, 2));
 
@@ -156,7 +155,7 @@ TEST_F(controllers_page, a_type_change_reaches_both_players_maps_and_the_file)
 {
     restart_controllers(controller_line("Pad A", PAD_A, UNKNOWN_MODEL));
     choose_combo(page_control(CONTROLLER_LIST), 1);
-    choose_combo(page_control(TYPE_LIST), 2);
+    choose_combo(page_control(CONTROLLER_TYPE_LIST), 2);
     ASSERT_NE(nullptr, map_of(0, PAD_A));
     ASSERT_NE(nullptr, map_of(1, PAD_A));
     EXPECT_EQ(2, map_of(0, PAD_A)->controller_type);
@@ -171,10 +170,10 @@ TEST_F(controllers_page, a_wheel_that_the_database_knows_starts_as_a_steering_wh
     EXPECT_EQ(2, attached_joysticks[0].controller_type);
     EXPECT_EQ(2u, count_of(data_file_bytes(), device_line(PAD_A, KNOWN_WHEEL, "Racing Wheel", 2)));
     choose_combo(page_control(CONTROLLER_LIST), 1);
-    EXPECT_EQ("Steering Wheel", combo_text(page_control(TYPE_LIST), combo_selection(page_control(TYPE_LIST))));
+    EXPECT_EQ("Steering Wheel", combo_text(page_control(CONTROLLER_TYPE_LIST), combo_selection(page_control(CONTROLLER_TYPE_LIST))));
 
     // The player's own choice stays at the next start.
-    choose_combo(page_control(TYPE_LIST), 0);
+    choose_combo(page_control(CONTROLLER_TYPE_LIST), 0);
     restart_controllers(controller_line("Racing Wheel", PAD_A, KNOWN_WHEEL));
     EXPECT_EQ(0, attached_joysticks[0].controller_type);
     EXPECT_EQ(2u, count_of(data_file_bytes(), device_line(PAD_A, KNOWN_WHEEL, "Racing Wheel", 0)));
@@ -249,7 +248,7 @@ TEST_F(controllers_page, bindings_follow_a_pad_to_another_port)
     // The first player's own bindings and type for a pad on its first port.
     restart_controllers(controller_line("Pad", PAD_A, UNKNOWN_MODEL));
     choose_combo(page_control(CONTROLLER_LIST), 1);
-    choose_combo(page_control(TYPE_LIST), 1);
+    choose_combo(page_control(CONTROLLER_TYPE_LIST), 1);
     bind_button(&map_of(0, PAD_A)->actions[6], 5);
     write_controller_data_file();
     std::string player_made = data_file_bytes();
@@ -263,7 +262,7 @@ TEST_F(controllers_page, bindings_follow_a_pad_to_another_port)
     EXPECT_EQ(1, map_of(0, PAD_A_MOVED)->controller_type);
     EXPECT_EQ(1, attached_joysticks[0].controller_type);
     choose_combo(page_control(CONTROLLER_LIST), 1);
-    EXPECT_EQ(1, combo_selection(page_control(TYPE_LIST)));
+    EXPECT_EQ(1, combo_selection(page_control(CONTROLLER_TYPE_LIST)));
     // The second player's map of the pad held the defaults: so does the new one.
     EXPECT_STREQ("Y Axis +", map_of(1, PAD_A_MOVED)->actions[6].control_name);
     std::string file = data_file_bytes();
@@ -275,7 +274,7 @@ TEST_F(controllers_page, bindings_follow_a_pad_to_another_port)
     EXPECT_NE(std::string::npos, file.find("\t\t\t\"Accelerate\"=\"Button 5\"=12:5\r\n", moved));
     EXPECT_LT(file.find("\t\t\t\"Accelerate\"=\"Button 5\"=12:5\r\n", moved), file.find("PLAYER 2:"));
     // "Load Default Mapping" still loads the database's defaults.
-    SendMessageA(page_control(DEFAULTS_BUTTON), BM_CLICK, 0, 0);
+    SendMessageA(page_control(LOAD_DEFAULTS_BUTTON), BM_CLICK, 0, 0);
     EXPECT_STREQ("Y Axis +", map_of(0, PAD_A_MOVED)->actions[6].control_name);
     clear_recorded_boxes();
 
@@ -304,7 +303,7 @@ TEST_F(controllers_page, load_default_mapping_on_an_unknown_model_resets_the_fir
     write_controller_data_file();
     std::string before = data_file_bytes();
 
-    SendMessageA(page_control(DEFAULTS_BUTTON), BM_CLICK, 0, 0);
+    SendMessageA(page_control(LOAD_DEFAULTS_BUTTON), BM_CLICK, 0, 0);
     run_launcher_messages(50);
 
     std::vector<recorded_box> boxes = recorded_boxes();
@@ -346,7 +345,7 @@ TEST_F(controllers_page, load_default_mapping_that_cannot_be_written_says_so_bef
     std::string blocker = data_file_path() + ".new";
     ASSERT_TRUE(CreateDirectoryA(blocker.c_str(), NULL));
     std::string before = data_file_bytes();
-    SendMessageA(page_control(DEFAULTS_BUTTON), BM_CLICK, 0, 0);
+    SendMessageA(page_control(LOAD_DEFAULTS_BUTTON), BM_CLICK, 0, 0);
     RemoveDirectoryA(blocker.c_str());
     std::vector<recorded_box> boxes = recorded_boxes();
     ASSERT_EQ(2u, boxes.size());
@@ -363,7 +362,7 @@ TEST_F(controllers_page, load_default_mapping_of_the_keyboard_restores_the_playe
     action_mapping *keys = get_keyboard_action_map(1, NULL);
     keys[0].button_index = 0x10;
     strcpy(keys[0].control_name, "Q");
-    SendMessageA(page_control(DEFAULTS_BUTTON), BM_CLICK, 0, 0);
+    SendMessageA(page_control(LOAD_DEFAULTS_BUTTON), BM_CLICK, 0, 0);
     EXPECT_EQ(0x11, keys[0].button_index);   // W, the second player's block
     EXPECT_STREQ("W", keys[0].control_name);
     EXPECT_EQ(1u, recorded_boxes().size());

@@ -15,7 +15,6 @@
 namespace
 {
 
-enum { TOGGLE_LIST = 3, ENVMAPPING_GROUP = 4, NONE = 5, SIMPLE = 6, COMPLEX = 7 };
 // Top rows of the four cells of bitmap 120.
 enum { CHECKED = 0, UNCHECKED = 15, CHECKED_GREYED = 30, UNCHECKED_GREYED = 45 };
 
@@ -78,10 +77,10 @@ struct detail_page_test : page_test
     void click_item()
     {
         RECT item;
-        SendMessageA(control(TOGGLE_LIST), LB_GETITEMRECT, 0, (LPARAM) &item);
+        SendMessageA(control(DETAIL_TOGGLE_LIST), LB_GETITEMRECT, 0, (LPARAM) &item);
         LPARAM where = MAKELPARAM(item.left + 30, item.top + 8);
-        SendMessageA(control(TOGGLE_LIST), WM_LBUTTONDOWN, MK_LBUTTON, where);
-        SendMessageA(control(TOGGLE_LIST), WM_LBUTTONUP, 0, where);
+        SendMessageA(control(DETAIL_TOGGLE_LIST), WM_LBUTTONDOWN, MK_LBUTTON, where);
+        SendMessageA(control(DETAIL_TOGGLE_LIST), WM_LBUTTONUP, 0, where);
         pump_messages(0);
     }
 };
@@ -98,14 +97,14 @@ TEST_F(detail_page_test, defaults_follow_the_first_adapter)
         COLORREF text;
     } cases[] =
     {
-        { "T&L, 2048 x 2048", "adapter A\ntnl 1\nmax_texture 2048 2048\n", 1, 1, CHECKED, SIMPLE, RGB(0, 0, 0) },
-        { "no T&L, no shaders", WEAK, 0, 0, UNCHECKED_GREYED, NONE, RGB(150, 150, 150) },
-        { "no T&L, pixel shaders", "adapter A\ntnl 0\npixel_shader 1.4\n", 0, 1, UNCHECKED_GREYED, SIMPLE,
+        { "T&L, 2048 x 2048", "adapter A\ntnl 1\nmax_texture 2048 2048\n", 1, 1, CHECKED, DETAIL_ENVMAPPING_SIMPLE, RGB(0, 0, 0) },
+        { "no T&L, no shaders", WEAK, 0, 0, UNCHECKED_GREYED, DETAIL_ENVMAPPING_NONE, RGB(150, 150, 150) },
+        { "no T&L, pixel shaders", "adapter A\ntnl 0\npixel_shader 1.4\n", 0, 1, UNCHECKED_GREYED, DETAIL_ENVMAPPING_SIMPLE,
           RGB(150, 150, 150) },
-        { "T&L, largest texture 256 wide", "adapter A\ntnl 1\nmax_texture 256 2048\n", 0, 1, UNCHECKED, SIMPLE,
+        { "T&L, largest texture 256 wide", "adapter A\ntnl 1\nmax_texture 256 2048\n", 0, 1, UNCHECKED, DETAIL_ENVMAPPING_SIMPLE,
           RGB(0, 0, 0) },
         { "only the first adapter counts", "adapter A\ntnl 0\nadapter B\ntnl 1\npixel_shader 2.0\n", 0, 0,
-          UNCHECKED_GREYED, NONE, RGB(150, 150, 150) },
+          UNCHECKED_GREYED, DETAIL_ENVMAPPING_NONE, RGB(150, 150, 150) },
     };
     for (const auto &c : cases)
     {
@@ -113,9 +112,9 @@ TEST_F(detail_page_test, defaults_follow_the_first_adapter)
         start(c.scenario);
         EXPECT_EQ(c.shadows, stored_number("Dynamic Shadows")) << c.what;
         EXPECT_EQ(c.envmapping, stored_number("Envmapping")) << c.what;
-        EXPECT_EQ(c.cell, drawn_cell(control(TOGGLE_LIST))) << c.what;
-        EXPECT_TRUE(text_has_colour(control(TOGGLE_LIST), c.text)) << c.what;
-        for (int id = NONE; id <= COMPLEX; id++)
+        EXPECT_EQ(c.cell, drawn_cell(control(DETAIL_TOGGLE_LIST))) << c.what;
+        EXPECT_TRUE(text_has_colour(control(DETAIL_TOGGLE_LIST), c.text)) << c.what;
+        for (int id = DETAIL_ENVMAPPING_NONE; id <= DETAIL_ENVMAPPING_COMPLEX; id++)
         {
             EXPECT_EQ(id == c.radio, button_checked(control(id))) << c.what << ", button " << id;
             EXPECT_TRUE(IsWindowEnabled(control(id))) << c.what;
@@ -135,22 +134,22 @@ TEST_F(detail_page_test, defaults_and_greying_follow_the_first_adapter_whichever
     ASSERT_EQ(1, current_adapter_index) << "the stored second adapter";
     close_test_page(display);
     reopen();
-    EXPECT_EQ(UNCHECKED_GREYED, drawn_cell(control(TOGGLE_LIST)));
-    EXPECT_TRUE(button_checked(control(NONE)));
+    EXPECT_EQ(UNCHECKED_GREYED, drawn_cell(control(DETAIL_TOGGLE_LIST)));
+    EXPECT_TRUE(button_checked(control(DETAIL_ENVMAPPING_NONE)));
     EXPECT_EQ(0u, stored_number("Dynamic Shadows"));
 
     // Back to the first adapter and on to the second again.
     close_test_page(page);
     page = NULL;
     display = open_test_page(create_display_page, fill_display_page);
-    HWND adapters = GetDlgItem(display, 5);
+    HWND adapters = GetDlgItem(display, DISPLAY_ADAPTER_LIST);
     press_key_in(adapters, VK_UP);
     press_key_in(adapters, VK_DOWN);
     ASSERT_EQ(1, current_adapter_index);
     close_test_page(display);
     reopen();
-    EXPECT_EQ(UNCHECKED_GREYED, drawn_cell(control(TOGGLE_LIST)));
-    EXPECT_TRUE(button_checked(control(NONE)));
+    EXPECT_EQ(UNCHECKED_GREYED, drawn_cell(control(DETAIL_TOGGLE_LIST)));
+    EXPECT_TRUE(button_checked(control(DETAIL_ENVMAPPING_NONE)));
     click_item();
     EXPECT_EQ(0u, stored_number("Dynamic Shadows"));
     EXPECT_EQ(0u, stored_number("Envmapping"));
@@ -160,14 +159,14 @@ TEST_F(detail_page_test, texts_come_from_the_string_library)
 {
     start(CAPABLE);
     char text[64] = "";
-    SendMessageA(control(TOGGLE_LIST), LB_GETTEXT, 0, (LPARAM) text);
+    SendMessageA(control(DETAIL_TOGGLE_LIST), LB_GETTEXT, 0, (LPARAM) text);
     EXPECT_STREQ("Dynamic Shadows", text);
-    EXPECT_EQ(1, (int) SendMessageA(control(TOGGLE_LIST), LB_GETCOUNT, 0, 0));
-    GetWindowTextA(control(ENVMAPPING_GROUP), text, sizeof text);
+    EXPECT_EQ(1, (int) SendMessageA(control(DETAIL_TOGGLE_LIST), LB_GETCOUNT, 0, 0));
+    GetWindowTextA(control(DETAIL_ENVMAPPING_GROUP), text, sizeof text);
     EXPECT_STREQ("Environment Mapping", text);
-    GetWindowTextA(control(COMPLEX), text, sizeof text);
+    GetWindowTextA(control(DETAIL_ENVMAPPING_COMPLEX), text, sizeof text);
     EXPECT_STREQ("Complex", text);
-    EXPECT_EQ(17, (int) SendMessageA(control(TOGGLE_LIST), LB_GETITEMHEIGHT, 0, 0));
+    EXPECT_EQ(17, (int) SendMessageA(control(DETAIL_TOGGLE_LIST), LB_GETITEMHEIGHT, 0, 0));
 }
 
 TEST_F(detail_page_test, each_click_switches_the_option_and_saves_it)
@@ -181,10 +180,10 @@ TEST_F(detail_page_test, each_click_switches_the_option_and_saves_it)
     {
         click_item();
         EXPECT_EQ(expected.value, registry_number("Dynamic Shadows"));
-        EXPECT_EQ(expected.cell, drawn_cell(control(TOGGLE_LIST)));
+        EXPECT_EQ(expected.cell, drawn_cell(control(DETAIL_TOGGLE_LIST)));
     }
     reopen();
-    EXPECT_EQ(UNCHECKED, drawn_cell(control(TOGGLE_LIST)));
+    EXPECT_EQ(UNCHECKED, drawn_cell(control(DETAIL_TOGGLE_LIST)));
 }
 
 TEST_F(detail_page_test, a_greyed_option_cannot_be_switched)
@@ -194,7 +193,7 @@ TEST_F(detail_page_test, a_greyed_option_cannot_be_switched)
     click_item();
     EXPECT_EQ(0u, stored_number("Dynamic Shadows"));
     EXPECT_FALSE(project_value_exists("Dynamic Shadows"));
-    EXPECT_EQ(UNCHECKED_GREYED, drawn_cell(control(TOGGLE_LIST)));
+    EXPECT_EQ(UNCHECKED_GREYED, drawn_cell(control(DETAIL_TOGGLE_LIST)));
 }
 
 TEST_F(detail_page_test, a_stored_value_replaces_the_default_but_not_the_greying)
@@ -202,27 +201,27 @@ TEST_F(detail_page_test, a_stored_value_replaces_the_default_but_not_the_greying
     write_project_dword("Dynamic Shadows", 1);
     write_project_dword("Envmapping", 2);
     start(WEAK);
-    EXPECT_EQ(CHECKED_GREYED, drawn_cell(control(TOGGLE_LIST)));
-    EXPECT_TRUE(button_checked(control(COMPLEX)));
+    EXPECT_EQ(CHECKED_GREYED, drawn_cell(control(DETAIL_TOGGLE_LIST)));
+    EXPECT_TRUE(button_checked(control(DETAIL_ENVMAPPING_COMPLEX)));
     click_item();
     EXPECT_EQ(1u, registry_number("Dynamic Shadows"));
-    EXPECT_EQ(CHECKED_GREYED, drawn_cell(control(TOGGLE_LIST)));
+    EXPECT_EQ(CHECKED_GREYED, drawn_cell(control(DETAIL_TOGGLE_LIST)));
 }
 
 TEST_F(detail_page_test, choosing_environment_mapping_saves_it)
 {
     start(CAPABLE);
-    const struct { int id; DWORD value; } clicks[] = { { COMPLEX, 2 }, { NONE, 0 }, { SIMPLE, 1 } };
+    const struct { int id; DWORD value; } clicks[] = { { DETAIL_ENVMAPPING_COMPLEX, 2 }, { DETAIL_ENVMAPPING_NONE, 0 }, { DETAIL_ENVMAPPING_SIMPLE, 1 } };
     for (const auto &c : clicks)
     {
         SendMessageA(control(c.id), BM_CLICK, 0, 0);
         EXPECT_EQ(c.value, registry_number("Envmapping"));
         EXPECT_TRUE(button_checked(control(c.id)));
     }
-    SendMessageA(control(COMPLEX), BM_CLICK, 0, 0);
+    SendMessageA(control(DETAIL_ENVMAPPING_COMPLEX), BM_CLICK, 0, 0);
     reopen();
-    EXPECT_TRUE(button_checked(control(COMPLEX)));
-    EXPECT_FALSE(button_checked(control(SIMPLE)));
+    EXPECT_TRUE(button_checked(control(DETAIL_ENVMAPPING_COMPLEX)));
+    EXPECT_FALSE(button_checked(control(DETAIL_ENVMAPPING_SIMPLE)));
 }
 
 // What the page shows is what the game reads.
@@ -230,11 +229,11 @@ TEST_F(detail_page_test, a_stored_envmapping_outside_the_choices_gives_way_to_th
 {
     write_project_dword("Envmapping", 7);
     start(CAPABLE);
-    EXPECT_TRUE(button_checked(control(SIMPLE)));
-    EXPECT_FALSE(button_checked(control(NONE)));
-    EXPECT_FALSE(button_checked(control(COMPLEX)));
+    EXPECT_TRUE(button_checked(control(DETAIL_ENVMAPPING_SIMPLE)));
+    EXPECT_FALSE(button_checked(control(DETAIL_ENVMAPPING_NONE)));
+    EXPECT_FALSE(button_checked(control(DETAIL_ENVMAPPING_COMPLEX)));
     EXPECT_EQ(1u, stored_number("Envmapping"));
-    SendMessageA(control(NONE), BM_CLICK, 0, 0);
+    SendMessageA(control(DETAIL_ENVMAPPING_NONE), BM_CLICK, 0, 0);
     EXPECT_EQ(0u, registry_number("Envmapping"));
 }
 

@@ -13,7 +13,6 @@
 namespace
 {
 
-enum { ADAPTER_LABEL = 3, RESOLUTION_LABEL = 4, ADAPTER_LIST = 5, RESOLUTION_LIST = 6 };
 
 const char PIXEL_SHADER_MODES[] =
     "pixel_shader 1.1\n"
@@ -30,8 +29,8 @@ struct display_page_test : page_test
         enumerate_scenario_adapters(scenario);
         reopen();
     }
-    HWND adapters() { return control(ADAPTER_LIST); }
-    HWND resolutions() { return control(RESOLUTION_LIST); }
+    HWND adapters() { return control(DISPLAY_ADAPTER_LIST); }
+    HWND resolutions() { return control(DISPLAY_RESOLUTION_LIST); }
 };
 
 TEST_F(display_page_test, first_run_with_pixel_shaders_lists_the_deepest_modes_first)
@@ -193,9 +192,9 @@ TEST_F(display_page_test, labels_come_from_the_string_library)
 {
     open("adapter A\n");
     char text[64];
-    GetWindowTextA(page_control(page, ADAPTER_LABEL), text, sizeof text);
+    GetWindowTextA(page_control(page, DISPLAY_ADAPTER_LABEL), text, sizeof text);
     EXPECT_STREQ("Display Adapter", text);
-    GetWindowTextA(page_control(page, RESOLUTION_LABEL), text, sizeof text);
+    GetWindowTextA(page_control(page, DISPLAY_RESOLUTION_LABEL), text, sizeof text);
     EXPECT_STREQ("Resolution", text);
 }
 

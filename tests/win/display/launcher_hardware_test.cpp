@@ -15,6 +15,8 @@
 #include "DIRECTX.h"
 #include "MISC.h"
 #include "display_logic.h"
+#include "display.h"
+#include "main.h"
 
 namespace
 {
@@ -42,7 +44,7 @@ HWND wait_for_display_page(HWND main)
     HWND page = NULL;
     pump_until([&] {
         page = child_of_class(main, "Display Page");
-        return page != NULL && combo_count(GetDlgItem(page, 5)) > 0;
+        return page != NULL && combo_count(GetDlgItem(page, DISPLAY_ADAPTER_LIST)) > 0;
     }, 5000);
     return page;
 }
@@ -149,10 +151,10 @@ TEST_F(launcher_test, wine_devices)
     start();
     HWND page = wait_for_display_page(main);
     ASSERT_TRUE(page != NULL);
-    EXPECT_EQ(names, entries(GetDlgItem(page, 5)));
-    EXPECT_EQ(0, combo_selection(GetDlgItem(page, 5)));
-    EXPECT_EQ(resolutions, entries(GetDlgItem(page, 6)));
-    EXPECT_GE(combo_selection(GetDlgItem(page, 6)), 0);
+    EXPECT_EQ(names, entries(GetDlgItem(page, DISPLAY_ADAPTER_LIST)));
+    EXPECT_EQ(0, combo_selection(GetDlgItem(page, DISPLAY_ADAPTER_LIST)));
+    EXPECT_EQ(resolutions, entries(GetDlgItem(page, DISPLAY_RESOLUTION_LIST)));
+    EXPECT_GE(combo_selection(GetDlgItem(page, DISPLAY_RESOLUTION_LIST)), 0);
     open_pages_and_take_pictures("wine");
     close();
 }
@@ -172,11 +174,11 @@ TEST_F(launcher_test, two_adapters_and_a_vanished_sound_card)
     start();
     HWND page = wait_for_display_page(main);
     ASSERT_TRUE(page != NULL);
-    EXPECT_EQ((std::vector<std::string> { "Budget Card Without T&L", "Shader Card" }), entries(GetDlgItem(page, 5)));
+    EXPECT_EQ((std::vector<std::string> { "Budget Card Without T&L", "Shader Card" }), entries(GetDlgItem(page, DISPLAY_ADAPTER_LIST)));
     EXPECT_EQ((std::vector<std::string> { "640 x 480 x 16", "800 x 600 x 16", "1024 x 768 x 16", "640 x 480 x 32",
                                           "800 x 600 x 32" }),
-              entries(GetDlgItem(page, 6)));
-    EXPECT_EQ(0, combo_selection(GetDlgItem(page, 6)));
+              entries(GetDlgItem(page, DISPLAY_RESOLUTION_LIST)));
+    EXPECT_EQ(0, combo_selection(GetDlgItem(page, DISPLAY_RESOLUTION_LIST)));
     open_pages_and_take_pictures("two_adapters");
 
     // Start-up saved the detail defaults of the first adapter.
@@ -247,7 +249,7 @@ TEST_F(launcher_test, wrong_typed_settings_give_way_to_the_pages_defaults)
 
     start();
     open_pages_and_take_pictures("wrong_types");
-    PostMessageA(GetDlgItem(main, 4), BM_CLICK, 0, 0);
+    PostMessageA(GetDlgItem(main, MAIN_OK_BUTTON), BM_CLICK, 0, 0);
     EXPECT_EQ(0, wait_for_exit(process, 20000));
     for (const auto &setting : settings)
         EXPECT_TRUE(project_value_is(setting.name, setting.type, setting.expected));
@@ -269,7 +271,7 @@ TEST_F(launcher_test, values_too_big_for_the_store_do_not_stop_the_launcher_and_
 
     start();
     open_pages_and_take_pictures("big_values");
-    PostMessageA(GetDlgItem(main, 4), BM_CLICK, 0, 0);
+    PostMessageA(GetDlgItem(main, MAIN_OK_BUTTON), BM_CLICK, 0, 0);
     EXPECT_EQ(0, wait_for_exit(process, 20000));
     EXPECT_TRUE(project_value_is("Lap Records", REG_BINARY, record));
     EXPECT_TRUE(project_value_is(long_name.c_str(), REG_SZ, string_bytes("kept")));

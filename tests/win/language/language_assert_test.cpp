@@ -38,7 +38,7 @@ TEST(language_flag, is_deleted_when_replaced_and_when_the_page_closes)
     current_tab_page = &tab_pages[4];
     HWND page = create_language_page(parent);
     fill_language_page();
-    HWND picture = GetDlgItem(page, 4);
+    HWND picture = GetDlgItem(page, LANGUAGE_FLAG);
     HGDIOBJ first = (HGDIOBJ) SendMessageA(picture, STM_GETIMAGE, IMAGE_BITMAP, 0);
     ASSERT_NE(nullptr, first);
     EXPECT_EQ(OBJ_BITMAP, (int) GetObjectType(first));

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "language_test_support.h"
+#include "controls.h"
 
 namespace
 {
@@ -60,7 +61,7 @@ TEST(language_screenshots, every_page_in_every_language)
         // The Controller Configuration window of the first player.
         HWND controls_page = open_tab(main_window, 3, PAGES[3].class_name);
         ASSERT_TRUE(controls_page) << code;
-        PostMessageA(GetDlgItem(controls_page, 9), BM_CLICK, 0, 0);
+        PostMessageA(GetDlgItem(controls_page, CONFIGURE_BUTTON), BM_CLICK, 0, 0);
         HWND configuration = NULL;
         pump_until([&] {
             return (configuration = find_process_window(process.info.dwProcessId, "CTRL_CFG_WINDOW")) != NULL;

@@ -10,6 +10,11 @@
 #include <vector>
 
 #include "LANGUAGE.h"
+#include "AUDIO.h"
+#include "DETAIL.h"
+#include "controls.h"
+#include "display.h"
+#include "main.h"
 #include "string_ids.h"
 #include "language_test_support.h"
 
@@ -190,7 +195,7 @@ TEST_F(language_page, lists_the_five_languages_with_the_current_one_selected)
     ASSERT_NO_FATAL_FAILURE(start(10));
     HWND page = open_tab(main_window, 4, "Language Page");
     ASSERT_TRUE(page);
-    HWND list = GetDlgItem(page, 3);
+    HWND list = GetDlgItem(page, LANGUAGE_LIST);
     std::vector<std::string> expected;
     for (const expected_language &language : expected_languages)
         expected.push_back(language.name);
@@ -215,8 +220,8 @@ TEST_F(language_page, choosing_a_language_relabels_the_main_window_at_once)
     ASSERT_NO_FATAL_FAILURE(start(9));
     HWND page = open_tab(main_window, 4, "Language Page");
     ASSERT_TRUE(page);
-    HWND list = GetDlgItem(page, 3);
-    HWND picture = GetDlgItem(page, 4);
+    HWND list = GetDlgItem(page, LANGUAGE_LIST);
+    HWND picture = GetDlgItem(page, LANGUAGE_FLAG);
     ASSERT_TRUE(pump_until([&] { return shows_a_flag(picture); }, 5000)) << "the page shows no flag";
     EXPECT_FALSE(shows_italian_flag(picture));
 
@@ -235,7 +240,7 @@ TEST_F(language_page, choosing_a_language_relabels_the_main_window_at_once)
     // The other pages read the new library when they are opened next.
     HWND display_page = open_tab(main_window, 0, "Display Page");
     ASSERT_TRUE(display_page);
-    EXPECT_EQ(window_text_of(GetDlgItem(display_page, 3)), library_text("str_ita.dll", IDS_DISPLAY_ADAPTER));
+    EXPECT_EQ(window_text_of(GetDlgItem(display_page, DISPLAY_ADAPTER_LABEL)), library_text("str_ita.dll", IDS_DISPLAY_ADAPTER));
     close_launcher();
 }
 
@@ -244,32 +249,25 @@ TEST_F(language_page, choosing_a_language_relabels_the_main_window_at_once)
 // (and not the English one).
 TEST_F(language_page, the_other_pages_show_the_texts_of_the_chosen_library)
 {
-    const struct
+    struct page_label
     {
         int tab;
         const char *page_class;
-        int control;
-        int string_id;
-    } labels[] =
-    {
-        { 1, "Audio Page", 3, IDS_AUDIO_DEVICE },
-        { 1, "Audio Page", 4, IDS_AUDIO_ENABLE_SOUND },
-        { 1, "Audio Page", 6, IDS_AUDIO_HARDWARE_ACCELERATION },
-        { 1, "Audio Page", 7, IDS_AUDIO_ENVIRONMENT_EFFECTS },
-        { 2, "Detail Page", 4, IDS_DETAIL_ENVMAPPING },
-        { 2, "Detail Page", 5, IDS_DETAIL_ENVMAPPING_NONE },
-        { 2, "Detail Page", 6, IDS_DETAIL_ENVMAPPING_SIMPLE },
-        { 2, "Detail Page", 7, IDS_DETAIL_ENVMAPPING_COMPLEX },
-        { 3, "Controls Page", 3, IDS_CONTROLS_PLAYER },
-        { 3, "Controls Page", 4, IDS_CONTROLS_CONTROLLER },
-        { 3, "Controls Page", 5, IDS_CONTROLS_CONTROLLER_TYPE },
-        { 3, "Controls Page", 9, IDS_CONTROLS_CONFIGURE },
-        { 3, "Controls Page", 10, IDS_CONTROLS_LOAD_DEFAULTS },
+        control_label label;
     };
+    std::vector<page_label> labels;
+    for (int i = 0; i < NUM_AUDIO_PAGE_LABELS; i++)
+        labels.push_back({ 1, "Audio Page", audio_page_labels[i] });
+    for (int i = 0; i < NUM_AUDIO_CHECK_BOXES; i++)
+        labels.push_back({ 1, "Audio Page", audio_check_boxes[i].label });
+    for (int i = 0; i < NUM_DETAIL_PAGE_LABELS; i++)
+        labels.push_back({ 2, "Detail Page", detail_page_labels[i] });
+    for (int i = 0; i < NUM_CONTROLS_PAGE_LABELS; i++)
+        labels.push_back({ 3, "Controls Page", controls_page_labels[i] });
     ASSERT_NO_FATAL_FAILURE(start(7));
     HWND page = NULL;
     int open = -1;
-    for (const auto &label : labels)
+    for (const page_label &label : labels)
     {
         if (label.tab != open)
         {
@@ -277,15 +275,16 @@ TEST_F(language_page, the_other_pages_show_the_texts_of_the_chosen_library)
             ASSERT_TRUE(page) << label.page_class;
             open = label.tab;
         }
-        std::string german = library_text("str_ger.dll", label.string_id);
-        ASSERT_NE(german, library_text("str_eng.dll", label.string_id)) << label.string_id;
-        EXPECT_EQ(window_text_of(GetDlgItem(page, label.control)), german)
-            << label.page_class << ", control " << label.control;
+        int control = label.label.control->enum_value;
+        std::string german = library_text("str_ger.dll", label.label.string_id);
+        ASSERT_NE(german, library_text("str_eng.dll", label.label.string_id)) << label.label.string_id;
+        EXPECT_EQ(window_text_of(GetDlgItem(page, control)), german)
+            << label.page_class << ", control " << control;
     }
     // The Detail Level page's list item too.
     page = open_tab(main_window, 2, "Detail Page");
     ASSERT_TRUE(page);
-    EXPECT_EQ(list_box_items(GetDlgItem(page, 3)), std::vector<std::string> { library_text("str_ger.dll", IDS_DETAIL_DYNAMIC_SHADOWS) });
+    EXPECT_EQ(list_box_items(GetDlgItem(page, DETAIL_TOGGLE_LIST)), std::vector<std::string> { library_text("str_ger.dll", IDS_DETAIL_DYNAMIC_SHADOWS) });
     close_launcher();
 }
 

@@ -1,5 +1,7 @@
 #include "language_test_support.h"
 
+#include "main.h"
+
 #include <commctrl.h>
 #include <string.h>
 
@@ -66,7 +68,7 @@ HWND tab_control_of(HWND main_window)
 
 HWND run_game_button_of(HWND main_window)
 {
-    return GetDlgItem(main_window, 5);
+    return GetDlgItem(main_window, MAIN_RUN_GAME_BUTTON);
 }
 
 std::vector<std::string> tab_labels(HWND main_window)

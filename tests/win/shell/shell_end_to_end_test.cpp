@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "win_test_support.h"
+#include "main.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ TEST_F(shell_end_to_end, each_ctrl_page_down_after_the_run_game_box_moves_one_pa
     ASSERT_NO_FATAL_FAILURE(start());
     std::string game = game_folder + "\\trundle.exe";
     ASSERT_TRUE(MoveFileA(game.c_str(), (game + ".away").c_str()));
-    click_at_centre_of(GetDlgItem(main, 5));
+    click_at_centre_of(GetDlgItem(main, MAIN_RUN_GAME_BUTTON));
     foreign_box box = {};
     bool shown = wait_for_process_box(launcher, 10000, &box);
     MoveFileA((game + ".away").c_str(), game.c_str());
@@ -108,7 +109,7 @@ TEST_F(shell_end_to_end, enter_presses_the_focused_button_not_ok)
 {
     ASSERT_NO_FATAL_FAILURE(start());
     std::string log_path = game_folder + "\\trundle.log";
-    click_at_centre_of(GetDlgItem(main, 5));
+    click_at_centre_of(GetDlgItem(main, MAIN_RUN_GAME_BUTTON));
     ASSERT_TRUE(wait_until([&] { return !read_file_bytes(log_path).empty(); }, 10000));
     ASSERT_TRUE(wait_until([&] { return DeleteFileA(log_path.c_str()) != 0; }, 5000));
     xdotool("key Return");
@@ -124,7 +125,7 @@ TEST_F(shell_end_to_end, enter_presses_the_focused_button_not_ok)
 TEST_F(shell_end_to_end, run_game_starts_the_game_in_the_launchers_folder)
 {
     ASSERT_NO_FATAL_FAILURE(start(game_folder + "\\data"));
-    click_at_centre_of(GetDlgItem(main, 5));
+    click_at_centre_of(GetDlgItem(main, MAIN_RUN_GAME_BUTTON));
     std::string log;
     EXPECT_TRUE(wait_until([&] { return !(log = read_file_bytes(game_folder + "\\trundle.log")).empty(); },
                            10000));

@@ -111,7 +111,7 @@ TEST_F(launcher, main_window_is_centred_with_its_tabs_and_buttons)
     }
     EXPECT_EQ(5, TabCtrl_GetItemCount(main_tab_control));
     char caption[64];
-    GetWindowTextA(GetDlgItem(main_window, 4), caption, sizeof caption);
+    GetWindowTextA(GetDlgItem(main_window, MAIN_OK_BUTTON), caption, sizeof caption);
     EXPECT_STREQ("OK", caption);
     // The system adds WS_CLIPSIBLINGS to every top-level window.
     EXPECT_EQ(0x10C80000u, (DWORD) GetWindowLongA(main_window, GWL_STYLE) & ~(DWORD) WS_CLIPSIBLINGS);
