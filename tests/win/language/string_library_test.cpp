@@ -156,7 +156,7 @@ struct text_room
     const char *suffix;     // what the program appends to the text
 };
 
-const text_room TEXT_ROOMS[] =
+const text_room LABEL_ROOMS[] =
 {
     { IDS_MAIN_RUN_GAME, 72, "" },                                      // "Run Game" button, 80 wide
     { IDS_DISPLAY_ADAPTER, 115, "" }, { IDS_DISPLAY_RESOLUTION, 115, "" },                   // Display labels up to the lists
@@ -166,22 +166,69 @@ const text_room TEXT_ROOMS[] =
     { IDS_DETAIL_ENVMAPPING, 184, "" },                                     // group box frame
     { IDS_DETAIL_ENVMAPPING_NONE, 172, "" }, { IDS_DETAIL_ENVMAPPING_SIMPLE, 172, "" }, { IDS_DETAIL_ENVMAPPING_COMPLEX, 172, "" }, // radio buttons
     { IDS_CONTROLS_PLAYER, 90, "" }, { IDS_CONTROLS_CONTROLLER, 90, "" }, { IDS_CONTROLS_CONTROLLER_TYPE, 90, "" },    // Controllers labels up to the lists
+    { IDS_CONTROLS_PLAYER_1, 208, "" }, { IDS_CONTROLS_PLAYER_2, 208, "" }, { IDS_CONTROLS_KEYBOARD, 208, "" },    // Controllers lists, 233 wide
     { IDS_CONTROLS_CONFIGURE, 192, "" }, { IDS_CONTROLS_LOAD_DEFAULTS, 192, "" },                   // Controllers buttons
     { IDS_CTRL_CFG_ASSIGN, 192, "" }, { IDS_CTRL_CFG_REMOVE, 172, "" },                   // Controller Configuration buttons
     { IDS_CTRL_CFG_ACTION_COLUMN, 216, "" }, { IDS_CTRL_CFG_CONTROL_COLUMN, 136, "" },                   // column headers
-    { IDS_ACTION_ACCELERATE, 216, "" }, { IDS_ACTION_BRAKE, 216, "" }, { IDS_ACTION_CHANGE_VIEW, 216, "" }, { IDS_ACTION_HANDBRAKE, 216, "" }, { IDS_ACTION_LOOK_BEHIND, 216, "" },
-    { IDS_ACTION_STEER_LEFT, 216, "" }, { IDS_ACTION_STEER_RIGHT, 216, "" }, { IDS_ACTION_SWITCH_CAR_FORWARDS, 216, "" }, { IDS_ACTION_SWITCH_CAR_BACKWARDS, 216, "" }, { IDS_ACTION_SELECT_VEHICLE_1, 216, "" },
-    { IDS_ACTION_SELECT_VEHICLE_2, 216, "" }, { IDS_ACTION_CANCEL_TEAM_ORDER, 216, "" }, { IDS_ACTION_PAUSE_MENU, 216, "" }, { IDS_ACTION_UI_UP, 216, "" }, { IDS_ACTION_UI_DOWN, 216, "" },
-    { IDS_ACTION_UI_LEFT, 216, "" }, { IDS_ACTION_UI_RIGHT, 216, "" }, { IDS_ACTION_UI_SELECT, 216, "" }, { IDS_ACTION_UI_BACK, 216, "" },
-    { IDS_CONTROL_X_AXIS, 136, " +" }, { IDS_CONTROL_Y_AXIS, 136, " +" }, { IDS_CONTROL_Z_AXIS, 136, " +" }, { IDS_CONTROL_RX_AXIS, 136, " +" },
-    { IDS_CONTROL_RY_AXIS, 136, " +" }, { IDS_CONTROL_RZ_AXIS, 136, " +" }, { IDS_CONTROL_SLIDER_1, 136, " +" }, { IDS_CONTROL_SLIDER_2, 136, " +" },
-    { IDS_CONTROL_BUTTON, 136, " 127" }, { IDS_CONTROL_POV_UP, 136, "" }, { IDS_CONTROL_POV_DOWN, 136, "" }, { IDS_CONTROL_POV_LEFT, 136, "" }, { IDS_CONTROL_POV_RIGHT, 136, "" },
-    { IDS_KEY_UP, 136, "" }, { IDS_KEY_DOWN, 136, "" }, { IDS_KEY_LEFT, 136, "" }, { IDS_KEY_RIGHT, 136, "" }, { IDS_KEY_BACK, 136, "" },
-    { IDS_KEY_HOME, 136, "" }, { IDS_KEY_END, 136, "" }, { IDS_KEY_TAB, 136, "" }, { IDS_KEY_PAGE_UP, 136, "" }, { IDS_KEY_PAGE_DOWN, 136, "" },
-    { IDS_KEY_RETURN, 136, "" }, { IDS_KEY_SPACE, 136, "" }, { IDS_KEY_LEFT_CONTROL, 136, "" }, { IDS_KEY_RIGHT_CONTROL, 136, "" }, { IDS_KEY_LEFT_SHIFT, 136, "" },
-    { IDS_KEY_RIGHT_SHIFT, 136, "" }, { IDS_KEY_ALT, 136, "" }, { IDS_KEY_NUMLOCK, 136, "" }, { IDS_KEY_DELETE, 136, "" }, { IDS_KEY_ESCAPE, 136, "" },
-    { IDS_KEY_INSERT, 136, "" },
 };
+
+// The Controller Configuration window's two columns.
+const int ACTION_COLUMN_ROOM = 216;
+const int CONTROL_COLUMN_ROOM = 136;
+
+// Texts that no control's width bounds, each with the reason.
+const int TEXTS_WITHOUT_ROOM[] =
+{
+    IDS_MAIN_CAPTION,                                   // the title bar, in the system's caption font
+    IDS_NO_ADAPTER, IDS_CONTROLS_DEFAULTS_LOADED,        // message boxes grow with their text
+    IDS_CTRL_CFG_SELECT_ACTION, IDS_CTRL_CFG_CONFLICT,
+    IDS_CAPTURE_KEYBOARD, IDS_CAPTURE_JOYSTICK,          // the capture prompt is sized to its text
+};
+
+// Every room by text id: the labels above, and the rows of the program's
+// tables that fill the Controllers lists and the two columns.
+std::map<int, text_room> text_rooms()
+{
+    std::map<int, text_room> rooms;
+    for (const text_room &room : LABEL_ROOMS)
+        rooms[room.id] = room;
+    for (const controller_type_text &type : controller_type_texts)
+        rooms[type.string_id] = { type.string_id, 208, "" };
+    for (const action_mapping &action : keyboard_actions)
+        rooms[action.string_id] = { (int) action.string_id, ACTION_COLUMN_ROOM, "" };
+    for (const action_mapping &action : joystick_actions)
+        rooms[action.string_id] = { (int) action.string_id, ACTION_COLUMN_ROOM, "" };
+    for (int i = 0; i < NUM_KEY_TABLE_ENTRIES; i++)
+        if (key_table[i].string_id != IDS_NONE)
+            rooms[key_table[i].string_id] = { key_table[i].string_id, CONTROL_COLUMN_ROOM, "" };
+    for (int code = 0; code < NUM_MAPPING_CODES; code++)
+    {
+        // An axis half carries its sign; a button its number.
+        const char *suffix = code <= AXIS_SLIDER_1 ? " +" : code == BUTTON ? " 127" : "";
+        int id = joystick_control_table[code].string_id;
+        rooms[id] = { id, CONTROL_COLUMN_ROOM, suffix };
+    }
+    return rooms;
+}
+
+// A new text must say how much room it has, or why it needs none; the tab
+// labels have their own test below.
+TEST(string_libraries, every_text_the_program_reads_has_its_room)
+{
+    std::map<int, text_room> rooms = text_rooms();
+    std::set<int> without_room(std::begin(TEXTS_WITHOUT_ROOM), std::end(TEXTS_WITHOUT_ROOM));
+    for (int i = 0; i < NUM_TAB_PAGES; i++)
+        without_room.insert(tab_label_ids[i]);
+    program_texts texts = texts_of_the_program();
+    for (const auto &entry : texts)
+        EXPECT_EQ(rooms.count(entry.first) + without_room.count(entry.first), 1u)
+            << "id " << entry.first << " (\"" << (entry.second.empty() ? "" : *entry.second.begin())
+            << "\") needs a room in LABEL_ROOMS or a place in TEXTS_WITHOUT_ROOM";
+    for (const auto &room : rooms)
+        EXPECT_TRUE(texts.count(room.first)) << "id " << room.first << " has a room but the program does not read it";
+    for (int id : without_room)
+        EXPECT_TRUE(texts.count(id)) << "id " << id << " is listed without room but the program does not read it";
+}
 
 std::wstring library_wide_text(HMODULE module, int id)
 {
@@ -231,8 +278,9 @@ TEST_F(shared_font_test, translations_fit_their_controls)
         const char *library = expected_languages[row].library;
         HMODULE module = load_library(library);
         ASSERT_TRUE(module) << library;
-        for (const text_room &room : TEXT_ROOMS)
+        for (const auto &entry : text_rooms())
         {
+            const text_room &room = entry.second;
             std::wstring text = library_wide_text(module, room.id);
             for (const char *c = room.suffix; *c; c++)
                 text += (WCHAR) *c;
