@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ctrl_names.h"
+#include "same_lines.h"
 
 namespace
 {
@@ -115,14 +116,14 @@ TEST_F(file_test, path_is_in_the_ostrelle_folder_which_is_created)
 
 TEST_F(file_test, fresh_store_is_written_as_two_keyboard_players)
 {
-    EXPECT_EQ(written(), golden("ctrllers_fresh.dat"));
+    EXPECT_SAME_LINES(written(), golden("ctrllers_fresh.dat"));
     EXPECT_TRUE(native_platform::warnings.empty());
 }
 
 TEST_F(file_test, mixed_store_is_written_byte_for_byte)
 {
     fill_mixed_store();
-    EXPECT_EQ(written(), golden("ctrllers_mixed.dat"));
+    EXPECT_SAME_LINES(written(), golden("ctrllers_mixed.dat"));
     EXPECT_TRUE(native_platform::warnings.empty());
     EXPECT_FALSE(file_exists(data_file() + ".new"));
 }
@@ -155,7 +156,7 @@ TEST_F(file_test, round_trip_gives_the_same_bytes_and_store)
     EXPECT_STREQ(keyboard[0].control_name, "Up");
     EXPECT_EQ(keyboard[0].button_index, 0xC8);
     EXPECT_EQ(keyboard[3].mapping_code, -1);
-    EXPECT_EQ(written(), bytes);
+    EXPECT_SAME_LINES(written(), bytes);
 }
 
 TEST_F(file_test, line_feed_only_file_reads_the_same)
@@ -167,7 +168,7 @@ TEST_F(file_test, line_feed_only_file_reads_the_same)
             lf += c;
     EXPECT_EQ(read_into_fresh_store(lf), 1);
     EXPECT_TRUE(native_platform::warnings.empty());
-    EXPECT_EQ(written(), bytes);
+    EXPECT_SAME_LINES(written(), bytes);
 }
 
 TEST_F(file_test, chosen_device_that_is_not_attached_means_the_keyboard)
@@ -209,7 +210,7 @@ TEST_F(file_test, spaces_before_lines_after_skipped_braces_are_accepted)
     padded = replace_once(padded, "\t}\r\n\r\n\tKEYBOARD", "\t}\r\n\r\n\r\n  \t\t KEYBOARD");
     EXPECT_EQ(read_into_fresh_store(padded), 1);
     EXPECT_TRUE(native_platform::warnings.empty());
-    EXPECT_EQ(written(), bytes);
+    EXPECT_SAME_LINES(written(), bytes);
 }
 
 struct damaged_file_case
@@ -299,9 +300,9 @@ TEST_F(file_test, control_text_ends_at_the_line_end)
     // The lines after it are read as they stand.
     EXPECT_STREQ(get_keyboard_action_map(0, nullptr)[12].control_name, "Escape");
     std::string first = written();
-    EXPECT_EQ(first, replace_once(golden("ctrllers_mixed.dat"), "\"Button 7\"=12:7", "\"UNMAPPED\"=-1:-1"));
+    EXPECT_SAME_LINES(first, replace_once(golden("ctrllers_mixed.dat"), "\"Button 7\"=12:7", "\"UNMAPPED\"=-1:-1"));
     EXPECT_EQ(read_into_fresh_store(first), 1);
-    EXPECT_EQ(written(), first);
+    EXPECT_SAME_LINES(written(), first);
 }
 
 TEST_F(file_test, codes_that_name_no_control_are_read_as_unbound)
@@ -337,7 +338,7 @@ TEST_F(file_test, codes_that_name_no_control_are_read_as_unbound)
         EXPECT_STREQ(keys[a].control_name, "") << a;
     }
     EXPECT_EQ(first_joystick_action_map(0)->actions[7].mapping_code, AXIS_RZ);
-    EXPECT_EQ(written(), expected);
+    EXPECT_SAME_LINES(written(), expected);
     EXPECT_TRUE(native_platform::warnings.empty());
 }
 
@@ -366,7 +367,7 @@ TEST_F(file_test, long_device_name_is_cut_to_fit_the_line)
     EXPECT_EQ(end + 1 - start, 255u);
     EXPECT_EQ(read_into_fresh_store(bytes), 1);
     EXPECT_EQ(std::string(first_joystick_action_map(0)->device_name), std::string(186, 'n'));
-    EXPECT_EQ(written(), bytes);
+    EXPECT_SAME_LINES(written(), bytes);
 }
 
 TEST_F(file_test, joystick_control_with_an_unknown_code_is_written_unbound)
@@ -388,7 +389,7 @@ TEST_F(file_test, failed_write_keeps_the_old_file)
     write_controller_data_file();
     EXPECT_EQ(native_platform::warnings,
               std::vector<std::string>{ "Failed to write to \"" + data_file_path() + "\"" });
-    EXPECT_EQ(read_bytes(data_file()), old_bytes);
+    EXPECT_SAME_LINES(read_bytes(data_file()), old_bytes);
 }
 
 // A folder in the file's place: the new file is written but cannot take
@@ -424,7 +425,7 @@ TEST_F(file_test, a_write_of_the_bytes_the_file_holds_touches_nothing)
     ASSERT_EQ(mkdir((data_file() + ".new").c_str(), 0777), 0);
     write_controller_data_file();
     EXPECT_TRUE(native_platform::warnings.empty());
-    EXPECT_EQ(read_bytes(data_file()), bytes);
+    EXPECT_SAME_LINES(read_bytes(data_file()), bytes);
     EXPECT_EQ(modification_time(data_file()), long_ago);
     rmdir((data_file() + ".new").c_str());
 
@@ -433,7 +434,7 @@ TEST_F(file_test, a_write_of_the_bytes_the_file_holds_touches_nothing)
     for (size_t at = lf_only.find('\r'); at != std::string::npos; at = lf_only.find('\r', at))
         lf_only.erase(at, 1);
     write_data_file(lf_only);
-    EXPECT_EQ(written(), bytes);
+    EXPECT_SAME_LINES(written(), bytes);
 
     // So is a real change.
     ASSERT_EQ(utime(data_file().c_str(), &times), 0);
@@ -452,7 +453,38 @@ TEST_F(file_test, damaged_file_is_kept_as_a_backup)
     EXPECT_EQ(read_into_fresh_store(damaged), 0);
     back_up_controller_data_file();
     write_controller_data_file();
-    EXPECT_EQ(read_bytes(data_file() + ".bak"), damaged);
+    EXPECT_SAME_LINES(read_bytes(data_file() + ".bak"), damaged);
     EXPECT_NE(read_bytes(data_file()), damaged);
+}
+}
+
+namespace
+{
+struct line_difference_case
+{
+    const char *actual;
+    const char *expected;
+    const char *message;
+};
+
+TEST(golden_comparison, names_the_first_differing_line_and_both_versions)
+{
+    const line_difference_case cases[] =
+    {
+        { "a\r\nb\r\nc\r\n", "a\r\nB\r\nc\r\n",
+          "w and g differ first at line 2:\n  w: \"b\\r\\n\"\n  g: \"B\\r\\n\"" },
+        { "a\r\nb\n", "a\r\nb\r\n", "w and g differ first at line 2:\n  w: \"b\\n\"\n  g: \"b\\r\\n\"" },
+        { "a\n", "a\n\tb\n",
+          "w and g differ first at line 2:\n  w: (none: the text ends after line 1)\n  g: \"\\tb\\n\"" },
+        { "a\nb", "a\nb\n", "w and g differ first at line 2:\n  w: \"b\"\n  g: \"b\\n\"" },
+    };
+    for (const line_difference_case &c : cases)
+    {
+        SCOPED_TRACE(c.expected);
+        testing::AssertionResult result = same_lines("w", "g", c.actual, c.expected);
+        EXPECT_FALSE(result);
+        EXPECT_STREQ(result.message(), c.message);
+    }
+    EXPECT_TRUE(same_lines("w", "g", "a\r\n", "a\r\n"));
 }
 }

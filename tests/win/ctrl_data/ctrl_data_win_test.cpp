@@ -11,6 +11,7 @@
 #include "ctrl_db.h"
 #include "ctrl_file.h"
 #include "ctrl_names.h"
+#include "same_lines.h"
 #include "win_test_support.h"
 
 namespace
@@ -132,10 +133,10 @@ TEST_F(data_file_test, path_is_in_the_application_data_folder)
 TEST_F(data_file_test, written_bytes_are_the_golden_ones)
 {
     write_controller_data_file();
-    EXPECT_EQ(read_file_bytes(path), golden("ctrllers_fresh.dat"));
+    EXPECT_SAME_LINES(read_file_bytes(path), golden("ctrllers_fresh.dat"));
     fill_mixed_store();
     write_controller_data_file();
-    EXPECT_EQ(read_file_bytes(path), golden("ctrllers_mixed.dat"));
+    EXPECT_SAME_LINES(read_file_bytes(path), golden("ctrllers_mixed.dat"));
     EXPECT_FALSE(file_exists(path + ".new"));
     EXPECT_TRUE(recorded_boxes().empty());
 }
@@ -181,7 +182,7 @@ TEST_F(data_file_test, damaged_file_is_kept_as_backup)
     back_up_controller_data_file();
     write_controller_data_file();
     EXPECT_EQ(read_file_bytes(path + ".bak"), damaged);
-    EXPECT_EQ(read_file_bytes(path), golden("ctrllers_fresh.dat"));
+    EXPECT_SAME_LINES(read_file_bytes(path), golden("ctrllers_fresh.dat"));
     std::vector<recorded_box> boxes = recorded_boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "Error in controller data file: \"" + path + "\"");
