@@ -8,6 +8,14 @@ set(TEST_GAME_DIR "${CMAKE_BINARY_DIR}/testgame")
 
 add_compile_options(-Wall -Wextra)
 
+# The build does not depend on its folder: assertion boxes name a unit as
+# "Source/controls.cpp" (not the build machine's path), and PE files carry
+# no link time, so two builds of one commit give the same game tree.
+add_compile_options("$<$<COMPILE_LANGUAGE:C,CXX>:-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=>")
+if(WIN32)
+    add_link_options(-Wl,--no-insert-timestamp)
+endif()
+
 if(GAMECFG_SANITIZE AND NOT WIN32)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
@@ -18,8 +26,12 @@ endif()
 # shape plus the test programs and doubles). The build folder keeps the
 # unstripped original for debugging.
 function(gamecfg_ship target subdir)
+    set_property(GLOBAL APPEND PROPERTY GAMECFG_GAME_TREE_TARGETS ${target})
     if(CMAKE_STRIP)
-        set(to_game_tree ${CMAKE_STRIP} --strip-all -o "${GAME_DIR}/${subdir}/$<TARGET_FILE_NAME:${target}>" $<TARGET_FILE:${target}>)
+        # strip stamps a PE file with the time unless SOURCE_DATE_EPOCH says
+        # otherwise; 0 is what the link wrote.
+        set(to_game_tree ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=0
+            ${CMAKE_STRIP} --strip-all -o "${GAME_DIR}/${subdir}/$<TARGET_FILE_NAME:${target}>" $<TARGET_FILE:${target}>)
     else()
         set(to_game_tree ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${target}> "${GAME_DIR}/${subdir}/")
     endif()
@@ -69,6 +81,7 @@ function(gamecfg_ship_file file subdir)
         DEPENDS "${file}")
     string(MAKE_C_IDENTIFIER "ship_${subdir}_${name}" tgt)
     add_custom_target(${tgt} ALL DEPENDS "${GAME_DIR}/${subdir}/${name}" "${TEST_GAME_DIR}/${subdir}/${name}")
+    set_property(GLOBAL APPEND PROPERTY GAMECFG_GAME_TREE_TARGETS ${tgt})
 endfunction()
 
 # Adds every sub-folder of dir that has a CMakeLists.txt.

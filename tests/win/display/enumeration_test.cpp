@@ -111,7 +111,7 @@ TEST(adapter_enumeration, an_index_out_of_range_is_an_assertion)
     enumerate_scenario_adapters("adapter A\nmode 640 480 60 22\n");
     EXPECT_EXIT({ start_box_recorder(); get_graphics_device_name(1); }, ::testing::ExitedWithCode(FATAL_EXIT_CODE),
                 "BOX: ASSERT \\(adapter_index >= 0\\) && \\(adapter_index < graphics_device_array_count\\) "
-                "\\(.*DIRECTX.cpp:\\d+\\)");
+                "\\(Source/DIRECTX\\.cpp:\\d+\\)");
     EXPECT_EXIT({ start_box_recorder(); get_pixel_shader_support(-1); }, ::testing::ExitedWithCode(FATAL_EXIT_CODE),
                 "BOX: ASSERT \\(adapter_index >= 0\\)");
     EXPECT_EXIT({ start_box_recorder(); mode_of(0, 1); }, ::testing::ExitedWithCode(FATAL_EXIT_CODE),

@@ -23,7 +23,7 @@ void select_with(bool language_setting, bool uk_setting, int index)
 }
 
 const char RANGE_BOX[] =
-    "BOX: ASSERT \\(language_index >= 0\\) && \\(language_index < NUM_LANGUAGES\\) \\(.*LANGUAGE\\.cpp:\\d+\\)";
+    "BOX: ASSERT \\(language_index >= 0\\) && \\(language_index < NUM_LANGUAGES\\) \\(Source/LANGUAGE\\.cpp:\\d+\\)";
 
 // The picture control does not own its pictures: each flag it hands back
 // is deleted, and the last one when the page closes.
@@ -62,9 +62,9 @@ TEST(language_flag, is_deleted_when_replaced_and_when_the_page_closes)
 TEST(language_death, select_language_needs_both_settings)
 {
     EXPECT_EXIT(select_with(false, true, 0), testing::ExitedWithCode(FATAL_EXIT_CODE),
-                "BOX: ASSERT sdh_language \\(.*LANGUAGE\\.cpp:\\d+\\)");
+                "BOX: ASSERT sdh_language \\(Source/LANGUAGE\\.cpp:\\d+\\)");
     EXPECT_EXIT(select_with(true, false, 0), testing::ExitedWithCode(FATAL_EXIT_CODE),
-                "BOX: ASSERT sdh_is_uk_english \\(.*LANGUAGE\\.cpp:\\d+\\)");
+                "BOX: ASSERT sdh_is_uk_english \\(Source/LANGUAGE\\.cpp:\\d+\\)");
 }
 
 TEST(language_death, select_language_needs_a_row_of_the_table)
@@ -78,7 +78,7 @@ TEST(language_death, texts_need_a_loaded_library)
     ASSERT_EQ(current_language_string_dll_instance, (HINSTANCE) NULL);
     EXPECT_EXIT({ start_box_recorder(); refresh_main_window_texts(); },
                 testing::ExitedWithCode(FATAL_EXIT_CODE),
-                "BOX: ASSERT current_language_string_dll_instance \\(.*LANGUAGE\\.cpp:\\d+\\)");
+                "BOX: ASSERT current_language_string_dll_instance \\(Source/LANGUAGE\\.cpp:\\d+\\)");
 }
 
 } // namespace

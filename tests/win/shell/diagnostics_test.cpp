@@ -70,7 +70,7 @@ TEST(diagnostics_death, failed_assertion_names_expression_path_and_line)
     int adapter_index = 3;
     EXPECT_EXIT({ start_box_recorder(); ASSERT ((adapter_index >= 0) && (adapter_index < 2)); },
                 ::testing::ExitedWithCode(FATAL_EXIT_CODE),
-                "BOX: ASSERT \\(adapter_index >= 0\\) && \\(adapter_index < 2\\) \\(.*diagnostics_test\\.cpp:\\d+\\)");
+                "BOX: ASSERT \\(adapter_index >= 0\\) && \\(adapter_index < 2\\) \\(tests/win/shell/diagnostics_test\\.cpp:\\d+\\)");
 }
 
 HWND create_failing_page(HWND)

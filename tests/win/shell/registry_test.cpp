@@ -187,7 +187,7 @@ TEST_F(registry_death, name_of_64_characters_fails_the_assertion)
     DWORD value = 1;
     EXPECT_EXIT({ start_box_recorder(); add_save_data(name.c_str(), REG_DWORD, &value); },
                 ::testing::ExitedWithCode(FATAL_EXIT_CODE),
-                "BOX: ASSERT strlen \\(name\\) < sizeof \\(save_data_item\\.name\\) \\(.*REGISTRY\\.cpp:\\d+\\)");
+                "BOX: ASSERT strlen \\(name\\) < sizeof \\(save_data_item\\.name\\) \\(Source/REGISTRY\\.cpp:\\d+\\)");
 }
 
 TEST_F(registry_death, adding_a_name_twice_fails_the_assertion)
