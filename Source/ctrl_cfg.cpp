@@ -44,10 +44,6 @@ enum
 {
     ESCAPE_COMMAND = 0,
     DELETE_COMMAND = 1,
-    ACTION_LIST = 3,
-    ASSIGN_BUTTON = 4,
-    REMOVE_BUTTON = 5,
-    OK_BUTTON = 6,
     // What the Escape key sends. An accelerator's command is first looked
     // up in the window's menus, and the separators of the system menu have
     // the id 0: an accelerator for ESCAPE_COMMAND itself reaches the system

@@ -6,6 +6,16 @@
 #include "guid.h"
 #include "main.h"
 
+// The window's controls, by their rows in its control table (the commands
+// of its keys are ctrl_cfg.cpp's own).
+enum
+{
+    ACTION_LIST = 3,
+    ASSIGN_BUTTON = 4,
+    REMOVE_BUTTON = 5,
+    OK_BUTTON = 6,
+};
+
 // instance_guid: the player's joystick, or NULL for the keyboard. Returns
 // when the window has been closed.
 void run_controller_configuration(const GUID *instance_guid, int player_index);

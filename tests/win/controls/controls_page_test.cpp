@@ -8,6 +8,7 @@
 
 #include "controller_test_support.h"
 #include "controls.h"
+#include "ctrl_cfg.h"
 #include "ctrl_db.h"
 #include "ctrl_file.h"
 #include "main.h"
@@ -413,7 +414,7 @@ TEST_F(controllers_page, configure_controls_opens_the_players_map_and_writes_the
             HWND window = wait_for_config_window(5000);
             if (!window)
                 return;
-            rows = list_rows(GetDlgItem(window, 3));
+            rows = list_rows(GetDlgItem(window, ACTION_LIST));
             main_disabled = !IsWindowEnabled(main_window);
             PostMessageA(window, WM_CLOSE, 0, 0);
         });

@@ -8,6 +8,7 @@
 #include <stdio.h>
 #include <string>
 
+#include "ctrl_cfg.h"
 #include "ctrl_db.h"
 #include "ctrl_file.h"
 #include "win_test_support.h"
@@ -89,7 +90,7 @@ HWND open_keyboard_configuration(launcher_process &launcher, HWND *main_out, con
     if (!wait_until([&] { return (window = config_window_of(launcher)) != NULL; }, 5000))
         return NULL;
     Sleep(300);
-    HWND list = GetDlgItem(window, 3);
+    HWND list = GetDlgItem(window, ACTION_LIST);
     HWND header = FindWindowExA(list, NULL, "SysHeader32", NULL);
     if (!header)
         return NULL;
@@ -129,7 +130,7 @@ protected:
 
 TEST_F(keyboard_end_to_end, a_key_typed_in_the_capture_reaches_the_data_file)
 {
-    HWND assign = GetDlgItem(window, 4);
+    HWND assign = GetDlgItem(window, ASSIGN_BUTTON);
 
     // Enter starts the capture; the key typed while it waits is taken
     // (Enter is let go only afterwards, so its release is not).
@@ -140,7 +141,7 @@ TEST_F(keyboard_end_to_end, a_key_typed_in_the_capture_reaches_the_data_file)
     EXPECT_TRUE(wait_until([&] { return IsWindowEnabled(assign) != FALSE; }, 5000)) << "the capture did not end";
     xdotool("keyup Return");
 
-    click_at_centre_of(GetDlgItem(window, 6));
+    click_at_centre_of(GetDlgItem(window, OK_BUTTON));
     EXPECT_TRUE(wait_until([&] { return config_window_of(launcher) == NULL; }, 5000));
     PostMessageA(main, WM_CLOSE, 0, 0);
     EXPECT_EQ(0, wait_for_exit(launcher, 15000));
@@ -157,8 +158,8 @@ TEST_F(keyboard_end_to_end, a_key_typed_in_the_capture_reaches_the_data_file)
 // cancels; and Escape then closes the window by itself.
 TEST_F(keyboard_end_to_end, keys_of_the_window_pressed_in_a_capture_are_bindings)
 {
-    HWND list = GetDlgItem(window, 3);
-    HWND assign = GetDlgItem(window, 4);
+    HWND list = GetDlgItem(window, ACTION_LIST);
+    HWND assign = GetDlgItem(window, ASSIGN_BUTTON);
     std::string change_view = remote_list_text(list, 2, 1);
     EXPECT_EQ("Right Shift", change_view);
 

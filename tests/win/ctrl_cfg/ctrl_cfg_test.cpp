@@ -21,7 +21,6 @@
 
 namespace {
 
-enum { LIST = 3, ASSIGN = 4, REMOVE = 5, OK = 6 };
 
 const GUID UNKNOWN_MODEL = { 0x0BADF00D, 0, 0, { 0, 0, 0x50, 0x49, 0x44, 0x56, 0x49, 0x44 } };
 const GUID STICK = make_guid(0xC1, 3);
@@ -59,7 +58,7 @@ HWND item(HWND window, int id)
 
 int selection_mark(HWND window)
 {
-    return (int) SendMessageA(item(window, LIST), LVM_GETSELECTIONMARK, 0, 0);
+    return (int) SendMessageA(item(window, ACTION_LIST), LVM_GETSELECTIONMARK, 0, 0);
 }
 
 // Selects a row with the keyboard, as a player would.
@@ -76,8 +75,8 @@ void mark_row(HWND window, int row)
 {
     LVITEMA state = {};
     state.stateMask = state.state = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageA(item(window, LIST), LVM_SETITEMSTATE, row, (LPARAM) &state);
-    SendMessageA(item(window, LIST), LVM_SETSELECTIONMARK, 0, row);
+    SendMessageA(item(window, ACTION_LIST), LVM_SETITEMSTATE, row, (LPARAM) &state);
+    SendMessageA(item(window, ACTION_LIST), LVM_SETSELECTIONMARK, 0, row);
 }
 
 // Enter on the selected row, then waits for the capture to end.
@@ -87,12 +86,12 @@ void assign_with_enter(HWND window, const char *kind)
     size_t before = dinput8_log_count(released);
     press_keys({ VK_RETURN });
     EXPECT_TRUE(wait_until([&] { return dinput8_log_count(released) > before; }, 8000)) << "no " << kind << " capture ended";
-    EXPECT_TRUE(wait_until([&] { return IsWindowEnabled(item(window, LIST)) != FALSE; }, 3000));
+    EXPECT_TRUE(wait_until([&] { return IsWindowEnabled(item(window, ACTION_LIST)) != FALSE; }, 3000));
 }
 
 std::string control_text(HWND window, int row)
 {
-    return list_text(item(window, LIST), row, 1);
+    return list_text(item(window, ACTION_LIST), row, 1);
 }
 
 // Screen pixels of one row of the list.
@@ -104,7 +103,7 @@ struct row_pixels
 
 row_pixels read_row(HWND window, int row)
 {
-    HWND list = item(window, LIST);
+    HWND list = item(window, ACTION_LIST);
     RECT rect = {};
     rect.left = LVIR_LABEL;
     SendMessageA(list, LVM_GETITEMRECT, row, (LPARAM) &rect);
@@ -192,16 +191,16 @@ TEST_F(configuration_window, opens_centred_over_the_disabled_main_window)
         GetWindowRect(window, &rect);
         owner = GetWindow(window, GW_OWNER);
         disabled = !IsWindowEnabled(main_window);
-        ex_style = (DWORD) SendMessageA(item(window, LIST), LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0);
+        ex_style = (DWORD) SendMessageA(item(window, ACTION_LIST), LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0);
         char text[256];
         GetWindowTextA(window, text, sizeof text);
         texts.push_back(text);
-        for (int id : { ASSIGN, REMOVE, OK })
+        for (int id : { ASSIGN_BUTTON, REMOVE_BUTTON, OK_BUTTON })
         {
             GetWindowTextA(item(window, id), text, sizeof text);
             texts.push_back(text);
         }
-        HWND header = (HWND) SendMessageA(item(window, LIST), LVM_GETHEADER, 0, 0);
+        HWND header = (HWND) SendMessageA(item(window, ACTION_LIST), LVM_GETHEADER, 0, 0);
         for (int column = 0; column < 2; column++)
         {
             HDITEMA header_item = {};
@@ -211,11 +210,11 @@ TEST_F(configuration_window, opens_centred_over_the_disabled_main_window)
             SendMessageA(header, HDM_GETITEMA, column, (LPARAM) &header_item);
             texts.push_back(text);
         }
-        texts.push_back(std::to_string(list_rows(item(window, LIST))));
-        texts.push_back(list_text(item(window, LIST), 0, 0) + "|" + control_text(window, 0));
-        texts.push_back(list_text(item(window, LIST), KEYBOARD_PAUSE_MENU, 0) + "|"
+        texts.push_back(std::to_string(list_rows(item(window, ACTION_LIST))));
+        texts.push_back(list_text(item(window, ACTION_LIST), 0, 0) + "|" + control_text(window, 0));
+        texts.push_back(list_text(item(window, ACTION_LIST), KEYBOARD_PAUSE_MENU, 0) + "|"
                         + control_text(window, KEYBOARD_PAUSE_MENU));
-        PostMessageA(window, WM_COMMAND, OK, 0);
+        PostMessageA(window, WM_COMMAND, OK_BUTTON, 0);
     });
     EXPECT_EQ(262, rect.left);
     EXPECT_EQ(159, rect.top);
@@ -242,16 +241,16 @@ TEST_F(configuration_window, layout_follows_a_resize)
         SetWindowPos(window, NULL, 0, 0, 640, 520, SWP_NOZORDER | SWP_NOMOVE);
         repaint(window);
         GetClientRect(window, &client);
-        GetWindowRect(item(window, LIST), &list);
+        GetWindowRect(item(window, ACTION_LIST), &list);
         MapWindowPoints(NULL, window, (POINT *) &list, 2);
         for (int i = 0; i < 3; i++)
         {
             RECT r;
-            GetWindowRect(item(window, ASSIGN + i), &r);
+            GetWindowRect(item(window, ASSIGN_BUTTON + i), &r);
             MapWindowPoints(NULL, window, (POINT *) &r, 2);
             buttons[i] = { r.left, r.top };
         }
-        HWND list_window = item(window, LIST);
+        HWND list_window = item(window, ACTION_LIST);
         columns = (int) SendMessageA(list_window, LVM_GETCOLUMNWIDTH, 0, 0) +
                   (int) SendMessageA(list_window, LVM_GETCOLUMNWIDTH, 1, 0);
         RECT inside;
@@ -278,9 +277,9 @@ TEST_F(configuration_window, assign_and_remove_need_a_selected_row)
 {
     std::string before(reinterpret_cast<const char *>(keyboard_map(0)), sizeof (action_mapping) * NUM_KEYBOARD_ACTIONS);
     configure(NULL, 0, [&](HWND window) {
-        SendMessageA(item(window, ASSIGN), BM_CLICK, 0, 0);
+        SendMessageA(item(window, ASSIGN_BUTTON), BM_CLICK, 0, 0);
         press_keys({ VK_DELETE });
-        SendMessageA(item(window, REMOVE), BM_CLICK, 0, 0);
+        SendMessageA(item(window, REMOVE_BUTTON), BM_CLICK, 0, 0);
         Sleep(200);
         PostMessageA(window, WM_COMMAND, 0, 0);
     });
@@ -333,11 +332,11 @@ TEST_F(configuration_window, two_actions_on_one_key_turn_red_and_block_ok)
         repaint(window);
         red_after = read_row(window, 0);
         other = read_row(window, 2);
-        SendMessageA(item(window, OK), BM_CLICK, 0, 0);
+        SendMessageA(item(window, OK_BUTTON), BM_CLICK, 0, 0);
         Sleep(200);
         open_after_ok = IsWindow(window) != FALSE;
         // Removing one of the two: the other loses its red at once. (The
-        // click on OK gave the button the focus.)
+        // click on OK_BUTTON gave the button the focus.)
         mark_row(window, 1);
         press_keys({ VK_DELETE });
         Sleep(300);
@@ -627,7 +626,7 @@ TEST_F(configuration_window, a_pad_that_is_gone_warns_and_keeps_the_window_and_i
             select_row(window, 7);
             press_keys({ VK_RETURN });
             EXPECT_TRUE(wait_until([&] {
-                return dinput8_log_count(create) > before && IsWindowEnabled(item(window, LIST));
+                return dinput8_log_count(create) > before && IsWindowEnabled(item(window, ACTION_LIST));
             }, 5000)) << "the capture did not end";
             Sleep(200);
             open_after_failure = IsWindow(window) != FALSE;
@@ -635,7 +634,7 @@ TEST_F(configuration_window, a_pad_that_is_gone_warns_and_keeps_the_window_and_i
             brake = control_text(window, 7);
             // Posted as a click is: a close handled inside a message sent
             // from this thread would leave the window's loop waiting.
-            PostMessageA(item(window, OK), BM_CLICK, 0, 0);
+            PostMessageA(item(window, OK_BUTTON), BM_CLICK, 0, 0);
             closed_by_ok = wait_until([&] { return !IsWindow(window); }, 3000);
         });
         SendMessageA(page_control(9), BM_CLICK, 0, 0);
@@ -661,7 +660,7 @@ TEST_F(configuration_window, joystick_user_interface_actions_may_share_a_driving
         // The database's fallback gave UI_SELECT button 0; Accelerate too now.
         select_row(window, 6);
         assign_with_enter(window, "joystick");
-        SendMessageA(item(window, OK), BM_CLICK, 0, 0);
+        SendMessageA(item(window, OK_BUTTON), BM_CLICK, 0, 0);
         closed_by_ok = wait_until([&] { return !IsWindow(window); }, 2000);
     });
     EXPECT_TRUE(closed_by_ok);
