@@ -1,7 +1,6 @@
 // The conflict check over one action map.
 #include "ctrl_cfg_logic.h"
 
-
 static int is_bound(const action_mapping *action)
 {
     return action->mapping_code != MAPPING_CODE_UNMAPPED;
