@@ -22,9 +22,9 @@ static bool release_all_running = false;
         va_end(arguments); \
     } while (0)
 
-static int show_box(const char *text)
+static int show_box(HWND owner, const char *text)
 {
-    return MessageBoxA(NULL, text, "", MB_SYSTEMMODAL | MB_ICONWARNING);
+    return MessageBoxA(owner, text, "", MB_SYSTEMMODAL | MB_ICONWARNING);
 }
 
 void report_assertion(const char *expression, const char *source_file, int line)
@@ -44,7 +44,14 @@ int warning_box(const char *format, ...)
 {
     char buffer[MESSAGE_BUFFER_SIZE];
     FORMAT_MESSAGE(buffer, format);
-    return show_box(buffer);
+    return show_box(NULL, buffer);
+}
+
+int owned_warning_box(HWND owner, const char *format, ...)
+{
+    char buffer[MESSAGE_BUFFER_SIZE];
+    FORMAT_MESSAGE(buffer, format);
+    return show_box(owner, buffer);
 }
 
 static BOOL CALLBACK disable_window(HWND window, LPARAM)
@@ -60,7 +67,7 @@ void fatal_error(const char *format, ...)
     // The box has no owner: without this a click behind it (on "Run Game",
     // say) would still save and start the game.
     EnumThreadWindows(GetCurrentThreadId(), disable_window, 0);
-    show_box(buffer);
+    show_box(NULL, buffer);
     // A failure inside the clean-up must not start it again.
     if (!release_all_running)
         release_all();

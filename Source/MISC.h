@@ -69,4 +69,8 @@ HMODULE load_system_library(const char *file_name);
 typedef void (*system_function)(void);
 system_function get_system_function(const char *file_name, const char *function_name);
 void set_shared_font(HWND window);
+
+// warning_box owned by a window of the launcher, which it disables while
+// it is up.
+int owned_warning_box(HWND owner, const char *format, ...) __attribute__((format(printf, 2, 3)));
 #endif

@@ -174,12 +174,16 @@ static void on_controller_selected(void)
     int player_index = selected_player();
     int controller_index = (int) SendMessageA(control(CONTROLLER_LIST), CB_GETCURSEL, 0, 0);
     ASSERT ((controller_index >= 0) && (controller_index < (MAX_JOYSTICKS + 1)));
+    joystick_device *previous = players_joystick[player_index];
     if (controller_index == 0)
         players_joystick[player_index] = NULL;
     else
         players_joystick[player_index] = &attached_joysticks[controller_index - 1];
     show_player_choice(player_index);
     write_controller_data_file();
+    // Now both on the keyboard: keys they share are named; the choice stands.
+    if (previous && !players_joystick[player_index])
+        warn_of_shared_keys(main_window, player_index);
 }
 
 static void on_controller_type_selected(void)

@@ -21,6 +21,9 @@
 #define LIST_EXTENDED_STYLE 0x21
 #define GREY_TEXT 0xB4B4B4
 #define RED_TEXT 0x0000FF
+// A key that the other keyboard player uses too: plainly not black, and
+// not the red of a key used twice in this map.
+#define SHARED_KEY_TEXT 0xD04000
 #define ACTION_COLUMN_WIDTH 228
 #define CONTROL_COLUMN_WIDTH 148
 
@@ -35,6 +38,10 @@ bool capture_cancel_requested = false;
 
 static bool keyboard_conflicts[NUM_KEYBOARD_ACTIONS];
 static bool joystick_conflicts[NUM_JOYSTICK_ACTIONS];
+// Per keyboard action, the other player's action on the same key, or -1.
+static int shared_key_actions[NUM_KEYBOARD_ACTIONS];
+// The box on the shared keys is up: a second close request waits for it.
+static bool closing = false;
 static WNDPROC list_class_procedure = NULL;
 static bool config_class_registered = false;
 // The joystick being configured; config_instance_guid points here.
@@ -145,11 +152,13 @@ static int check_mapping_conflicts(bool report)
 
     if (report)
     {
-        char heading[256], first_text[128], second_text[128];
+        char heading[256], conjunction[64], first_text[128], second_text[128];
         load_language_string(IDS_CTRL_CFG_CONFLICT, heading, sizeof heading);
+        load_language_string(IDS_CTRL_CFG_CONFLICT_AND, conjunction, sizeof conjunction);
         action_text(first, first_text);
         action_text(second, second_text);
-        warning_box("%s\n\n\"%s\" (%s and %s)", heading, map[first].control_name, first_text, second_text);
+        warning_box("%s\n\n\"%s\" (%s %s %s)", heading, map[first].control_name, first_text, conjunction,
+                    second_text);
     }
     return 1;
 }
@@ -159,11 +168,75 @@ static bool action_in_conflict(int action_index)
     return configuring_joystick() ? joystick_conflicts[action_index] : keyboard_conflicts[action_index];
 }
 
+// ---- Keys that both keyboard players use
+
+// The other player's action on each key of the player's keyboard map, or
+// -1; none when either player is on a game controller. Gives how many
+// actions share their key.
+static int find_keys_shared_with_other_player(int player_index, int other_action[NUM_KEYBOARD_ACTIONS])
+{
+    int other_player = 1 - player_index;
+    for (int i = 0; i < NUM_KEYBOARD_ACTIONS; i++)
+        other_action[i] = -1;
+    if (players_joystick[player_index] || players_joystick[other_player])
+        return 0;
+    return find_shared_keys(get_keyboard_action_map(player_index, NULL), player_index,
+                            get_keyboard_action_map(other_player, NULL), other_action);
+}
+
+// Two actions of the player on one shared key: the key is named once.
+static bool named_before(const action_mapping *map, const int *other_action, int action_index)
+{
+    for (int i = 0; i < action_index; i++)
+        if (other_action[i] >= 0 && map[i].button_index == map[action_index].button_index)
+            return true;
+    return false;
+}
+
+int warn_of_shared_keys(HWND owner, int player_index)
+{
+    int other_action[NUM_KEYBOARD_ACTIONS];
+    if (!find_keys_shared_with_other_player(player_index, other_action))
+        return 0;
+
+    action_mapping *map = get_keyboard_action_map(player_index, NULL);
+    char heading[256], kept[256], lines[MESSAGE_BUFFER_SIZE] = "";
+    load_language_string(player_index == 0 ? IDS_SHARED_KEYS_PLAYER_2 : IDS_SHARED_KEYS_PLAYER_1,
+                         heading, sizeof heading);
+    load_language_string(IDS_SHARED_KEYS_KEPT, kept, sizeof kept);
+    size_t used = 0;
+    for (int i = 0; i < NUM_KEYBOARD_ACTIONS; i++)
+    {
+        if (other_action[i] < 0 || named_before(map, other_action, i))
+            continue;
+        char key[128], action[128];
+        get_key_name(key, map[i].button_index);
+        get_keyboard_action_text((unsigned int) other_action[i], action);
+        int written = snprintf(lines + used, sizeof lines - used, "\"%s\" (%s)\n", key, action);
+        if (written < 0 || used + (size_t) written >= sizeof lines)
+            break;
+        used += (size_t) written;
+    }
+    owned_warning_box(owner, "%s\n\n%s\n%s", heading, lines, kept);
+    return 1;
+}
+
 // ---- The list
+
+// The conflict flags and the shared keys anew.
+static void flag_rows(void)
+{
+    check_mapping_conflicts(false);
+    if (configuring_joystick())
+        for (int &other_action : shared_key_actions)
+            other_action = -1;
+    else
+        find_keys_shared_with_other_player(config_player_index, shared_key_actions);
+}
 
 static void fill_list(void)
 {
-    check_mapping_conflicts(false);
+    flag_rows();
     HWND list = control(ACTION_LIST);
     SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
 
@@ -208,6 +281,8 @@ static LRESULT paint_rows(NMLVCUSTOMDRAW *draw)
             draw->clrText = GREY_TEXT;
         else if (action_in_conflict(row))
             draw->clrText = RED_TEXT;
+        else if (!configuring_joystick() && shared_key_actions[row] >= 0)
+            draw->clrText = SHARED_KEY_TEXT;
         return CDRF_NEWFONT;
     }
     }
@@ -260,10 +335,10 @@ static void warn_no_row_selected(void)
     warning_box("%s", text);
 }
 
-// The conflict flags anew, and the rows coloured by them.
-static void recolour_conflicts(void)
+// The rows' flags anew, and the rows coloured by them.
+static void recolour_rows(void)
 {
-    check_mapping_conflicts(false);
+    flag_rows();
     InvalidateRect(control(ACTION_LIST), NULL, FALSE);
 }
 
@@ -338,7 +413,7 @@ static void assign_control(void)
     if (stored)
     {
         set_control_text(row, window_action_map()[row].control_name);
-        recolour_conflicts();
+        recolour_rows();
     }
     enable_editing(TRUE);
     SetFocus(control(ACTION_LIST));
@@ -358,7 +433,7 @@ static void remove_mapping(void)
     action->control_name[0] = '\0';
     set_control_text(row, "");
     // Rows that shared the removed control no longer conflict.
-    recolour_conflicts();
+    recolour_rows();
 }
 
 static void close_window(void)
@@ -367,10 +442,19 @@ static void close_window(void)
     config_done = true;
 }
 
+// A key that both keyboard players use may be shared on purpose: the box
+// names it, and the window closes all the same.
 static void close_after_check(void)
 {
-    if (!check_mapping_conflicts(true))
-        close_window();
+    if (closing || check_mapping_conflicts(true))
+        return;
+    if (!configuring_joystick())
+    {
+        closing = true;
+        warn_of_shared_keys(config_window, config_player_index);
+        closing = false;
+    }
+    close_window();
 }
 
 static LRESULT CALLBACK config_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)

@@ -20,6 +20,12 @@ enum
 // when the window has been closed.
 void run_controller_configuration(const GUID *instance_guid, int player_index);
 
+// When the player and the other player are both on the keyboard and their
+// keyboard maps share keys: one warning box, owned by owner, names each
+// shared key with the other player's action for it; gives 1. Otherwise
+// shows nothing and gives 0. The bindings are left as they are.
+int warn_of_shared_keys(HWND owner, int player_index);
+
 // The buttons labelled from the string library, with their text ids.
 extern const control_label ctrl_cfg_labels[];
 extern const int NUM_CTRL_CFG_LABELS;

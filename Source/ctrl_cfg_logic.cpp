@@ -40,3 +40,30 @@ int find_joystick_conflict(const action_mapping *map, int *first, int *second)
     }
     return 0;
 }
+
+static int plays_action(int player_index, int action_index)
+{
+    return player_index == 0 || keyboard_actions[action_index].second_player_allowed;
+}
+
+int find_shared_keys(const action_mapping *map, int map_player, const action_mapping *other_map,
+                     int other_action[NUM_KEYBOARD_ACTIONS])
+{
+    int other_player = 1 - map_player;
+    int shared = 0;
+    for (int i = 0; i < NUM_KEYBOARD_ACTIONS; i++)
+    {
+        other_action[i] = -1;
+        if (!is_bound(&map[i]) || !plays_action(map_player, i))
+            continue;
+        for (int j = 0; j < NUM_KEYBOARD_ACTIONS; j++)
+            if (is_bound(&other_map[j]) && plays_action(other_player, j) &&
+                other_map[j].button_index == map[i].button_index)
+            {
+                other_action[i] = j;
+                shared++;
+                break;
+            }
+    }
+    return shared;
+}

@@ -78,6 +78,14 @@
 #define IDS_CTRL_CFG_ASSIGN                 221
 #define IDS_CTRL_CFG_REMOVE                 238
 #define IDS_CTRL_CFG_CONFLICT               237
+// Joins the two actions of the conflict warning
+#define IDS_CTRL_CFG_CONFLICT_AND           239
+
+// Keys that both keyboard players use: the heading naming the other
+// player (the first, the second), then the closing line
+#define IDS_SHARED_KEYS_PLAYER_1            240
+#define IDS_SHARED_KEYS_PLAYER_2            241
+#define IDS_SHARED_KEYS_KEPT                242
 
 // Capture prompts
 #define IDS_CAPTURE_KEYBOARD                219

@@ -1,4 +1,5 @@
-// The conflict check over keyboard and joystick action maps.
+// The conflict check over keyboard and joystick action maps, and the keys
+// that both keyboard players use.
 #include <gtest/gtest.h>
 
 #include <string.h>
@@ -90,6 +91,58 @@ TEST(joystick_conflicts, driving_actions_sharing_a_control)
         { "unbound actions never conflict", {}, 0, 0, 0 },
     };
     expect_conflicts(cases, NUM_JOYSTICK_ACTIONS, find_joystick_conflict);
+}
+
+struct shared_case
+{
+    const char *what;
+    int player;                               // whose map is checked
+    std::initializer_list<binding> mine, other;
+    std::vector<int> other_action;            // expected, per action of mine
+};
+
+std::vector<int> shared_at(std::initializer_list<std::pair<int, int>> shared)
+{
+    std::vector<int> result(NUM_KEYBOARD_ACTIONS, -1);
+    for (const auto &s : shared)
+        result[s.first] = s.second;
+    return result;
+}
+
+TEST(shared_keys, keys_the_other_keyboard_player_binds_too)
+{
+    const shared_case cases[] = {
+        { "no key in common", 0, { { 0, 12, 0xC8, "Up" }, { 1, 12, 0xD0, "Down" } },
+          { { 0, 12, 0x11, "W" }, { 1, 12, 0x1F, "S" } }, shared_at({}) },
+        { "one key, another action", 0, { { 0, 12, 0xC8, "Up" }, { 1, 12, 0xD0, "Down" } },
+          { { 0, 12, 0x11, "W" }, { 4, 12, 0xD0, "Down" } }, shared_at({ { 1, 4 } }) },
+        { "the same action on the same key", 1, { { 5, 12, 0x1E, "A" } },
+          { { 5, 12, 0x1E, "A" } }, shared_at({ { 5, 5 } }) },
+        { "the other player's first action on the key is named", 0, { { 2, 12, 0x10, "Q" } },
+          { { 3, 12, 0x10, "Q" }, { 6, 12, 0x10, "Q" } }, shared_at({ { 2, 3 } }) },
+        { "two of mine on one shared key are both flagged", 0, { { 0, 12, 0x39, "Spacebar" }, { 12, 12, 0x39, "Spacebar" } },
+          { { 3, 12, 0x39, "Spacebar" } }, shared_at({ { 0, 3 }, { 12, 3 } }) },
+        // Unbound actions keep a stale key code: it never counts.
+        { "unbound actions on either side", 0, { { 0, 12, 0x1E, "A" } },
+          {}, shared_at({}) },
+        // Car switching and team orders are the first player's alone.
+        { "the second player's first-player-only actions, on the other side", 0, { { 7, 12, 0xC9, "Page Up" } },
+          { { 7, 12, 0xC9, "Page Up" } }, shared_at({}) },
+        { "the second player's first-player-only actions, in the checked map", 1, { { 9, 12, 0x3B, "F1" } },
+          { { 9, 12, 0x3B, "F1" } }, shared_at({}) },
+    };
+    for (const shared_case &c : cases)
+    {
+        std::vector<action_mapping> mine = make_map(NUM_KEYBOARD_ACTIONS, c.mine);
+        std::vector<action_mapping> other = make_map(NUM_KEYBOARD_ACTIONS, c.other);
+        std::vector<int> other_action(NUM_KEYBOARD_ACTIONS, 99);
+        int count = find_shared_keys(mine.data(), c.player, other.data(), other_action.data());
+        EXPECT_EQ(c.other_action, other_action) << c.what;
+        int expected = 0;
+        for (int a : c.other_action)
+            expected += a >= 0;
+        EXPECT_EQ(expected, count) << c.what;
+    }
 }
 
 } // namespace
