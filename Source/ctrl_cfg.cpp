@@ -440,6 +440,9 @@ static void close_window(void)
 {
     DestroyWindow(config_window);
     config_done = true;
+    // A close that came in a sent message (a click by an accessibility
+    // tool, say) leaves the loop waiting in GetMessageA: wake it.
+    PostMessageA(NULL, WM_NULL, 0, 0);
 }
 
 // A key that both keyboard players use may be shared on purpose: the box

@@ -4,7 +4,9 @@
 
 #include <windows.h>
 #include <stdio.h>
+#include <string.h>
 #include <string>
+#include <vector>
 
 #include "controller_test_support.h"
 #include "controls.h"
@@ -69,6 +71,13 @@ void bind_button(action_mapping *action, int button)
     snprintf(action->control_name, sizeof action->control_name, "Button %d", button);
     action->mapping_code = 12;
     action->button_index = button;
+}
+
+void bind_key(action_mapping *action, int code, const char *name)
+{
+    strcpy(action->control_name, name);
+    action->mapping_code = 12;
+    action->button_index = code;
 }
 
 class controllers_page : public ::testing::Test
@@ -424,6 +433,54 @@ TEST_F(controllers_page, configure_controls_opens_the_players_map_and_writes_the
     EXPECT_TRUE(main_disabled);
     EXPECT_TRUE(IsWindowEnabled(main_window));
     EXPECT_NE(std::string::npos, data_file_bytes().find("\t\t\t\"Pause Menu\"=\"Button 31\"=12:31\r\n"));
+}
+
+// Choosing the keyboard beside a player who is on it already names the
+// keys that both use, once, and the choice stands; beside a player on a
+// pad it is an ordinary choice.
+TEST_F(controllers_page, choosing_the_keyboard_beside_a_keyboard_player_names_the_shared_keys)
+{
+    struct choice_case
+    {
+        const char *what;
+        bool first_player_on_a_pad;
+        std::vector<recorded_box> boxes;
+    };
+    const choice_case cases[] = {
+        { "the first player on the keyboard", false,
+          { { "Player 1 also plays on the keyboard and uses these keys too:\n\n\"Up\" (Accelerate)\n\n"
+              "Both cars answer these keys. The bindings are kept as they are.", "", main_window } } },
+        { "the first player on a pad", true, {} },
+    };
+    for (const choice_case &c : cases)
+    {
+        delete_data_file();
+        restart_controllers(controller_line("Pad A", PAD_A, UNKNOWN_MODEL) +
+                            controller_line("Pad B", PAD_B, UNKNOWN_MODEL));
+        HWND players = page_control(PLAYER_LIST);
+        HWND controllers = page_control(CONTROLLER_LIST);
+        if (c.first_player_on_a_pad)
+            choose_combo(controllers, 1);
+        choose_combo(players, 1);
+        choose_combo(controllers, 2);
+        bind_key(&get_keyboard_action_map(1, NULL)[1], 0xC8, "Up");   // Brake on the first player's Accelerate key
+        clear_recorded_boxes();
+
+        choose_combo(controllers, 0);
+        std::vector<recorded_box> boxes = recorded_boxes();
+        ASSERT_EQ(c.boxes.size(), boxes.size()) << c.what;
+        for (size_t i = 0; i < boxes.size(); i++)
+        {
+            EXPECT_EQ(c.boxes[i].text, boxes[i].text) << c.what;
+            EXPECT_EQ(c.boxes[i].title, boxes[i].title) << c.what;
+            EXPECT_EQ(c.boxes[i].owner, boxes[i].owner) << c.what;
+        }
+        EXPECT_EQ(nullptr, players_joystick[1]) << c.what;
+        EXPECT_EQ(0, combo_selection(controllers)) << c.what;
+        std::string file = data_file_bytes();
+        EXPECT_NE(std::string::npos, file.find("PLAYER 2" + std::string(KEYBOARD_PLAYER_LINE))) << c.what;
+        EXPECT_NE(std::string::npos, file.find("\t\t\"Brake\"=\"Up\"=12:200\r\n")) << c.what;
+    }
 }
 
 TEST(controllers_start_up, directinput_that_cannot_be_made_is_fatal)

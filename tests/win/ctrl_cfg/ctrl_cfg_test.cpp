@@ -17,6 +17,7 @@
 #include "ctrl_cfg.h"
 #include "ctrl_db.h"
 #include "main.h"
+#include "LANGUAGE.h"
 #include "win_test_support.h"
 
 namespace {
@@ -99,6 +100,7 @@ struct row_pixels
 {
     int darkest;   // lowest (r + g + b) / 3
     int reddish;   // pixels far more red than green and blue
+    int bluish;    // pixels far more blue than red and green
 };
 
 row_pixels read_row(HWND window, int row)
@@ -122,7 +124,7 @@ row_pixels read_row(HWND window, int row)
     HGDIOBJ old = SelectObject(memory, bitmap);
     BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
     GdiFlush();
-    row_pixels result = { 255, 0 };
+    row_pixels result = { 255, 0, 0 };
     const unsigned char *p = (const unsigned char *) bits;
     for (int i = 0; i < width * height; i++, p += 4)
     {
@@ -132,6 +134,8 @@ row_pixels read_row(HWND window, int row)
             result.darkest = level;
         if (r > 150 && g < 110 && b < 110)
             result.reddish++;
+        if (b > 150 && r < 110 && g < 110)
+            result.bluish++;
     }
     SelectObject(memory, old);
     DeleteObject(bitmap);
@@ -375,6 +379,96 @@ TEST_F(configuration_window, three_actions_on_one_key_flag_the_first_two)
     EXPECT_EQ(0, rows[2].reddish);
     EXPECT_EQ(std::vector<std::string>({ "Two actions share one control:\n\n\"Q\" (Change View and Steer Left)" }),
               box_texts());
+}
+
+// The word that joins the two actions is the language's too.
+TEST_F(configuration_window, the_conflict_warning_is_worded_in_the_chosen_language)
+{
+    action_mapping *map = keyboard_map(0);
+    bind_key(&map[1], 0xC8, "Up");
+    select_language(1);
+    configure(NULL, 0, [&](HWND window) {
+        SendMessageA(item(window, OK), BM_CLICK, 0, 0);
+        press_keys({ VK_ESCAPE });
+    });
+    select_language(0);
+    EXPECT_EQ(std::vector<std::string>({ "Zwei Aktionen haben dieselbe Belegung:\n\n\"Up\" (Gas geben und Bremsen)" }),
+              box_texts());
+}
+
+// Both players on the keyboard: the rows of keys that the other player
+// uses too are blue, those of a key used twice in this map stay red; the
+// window closes after one box, owned by it, that names each shared key
+// with the other player's action, and every binding stays.
+TEST_F(configuration_window, keys_the_other_keyboard_player_uses_are_blue_and_named_on_closing)
+{
+    bind_key(&keyboard_map(1)[1], 0xC8, "Up");         // the second player's Brake on Accelerate's key
+    bind_key(&keyboard_map(1)[4], 0x2C, "Z");          // and Look Behind on Z,
+    bind_key(&keyboard_map(0)[2], 0x2C, "Z");          // which Change View
+    bind_key(&keyboard_map(0)[3], 0x2C, "Z");          // and Handbrake use here
+    row_pixels shared = {}, ordinary = {}, twice[2] = {}, shared_after_remove = {};
+    HWND config = NULL;
+    bool closed_by_ok = false;
+    configure(NULL, 0, [&](HWND window) {
+        config = window;
+        select_row(window, 12);
+        repaint(window);
+        shared = read_row(window, 0);
+        ordinary = read_row(window, 1);
+        twice[0] = read_row(window, 2);
+        twice[1] = read_row(window, 3);
+        select_row(window, 3);
+        press_keys({ VK_DELETE });
+        select_row(window, 12);
+        repaint(window);
+        shared_after_remove = read_row(window, 2);
+        SendMessageA(item(window, OK), BM_CLICK, 0, 0);
+        closed_by_ok = wait_until([&] { return !IsWindow(window); }, 3000);
+    });
+    EXPECT_GT(shared.bluish, 10);
+    EXPECT_EQ(0, shared.reddish);
+    EXPECT_EQ(0, ordinary.bluish);
+    EXPECT_LT(ordinary.darkest, 100);
+    for (const row_pixels &row : twice)
+    {
+        EXPECT_GT(row.reddish, 10);
+        EXPECT_EQ(0, row.bluish);
+    }
+    EXPECT_GT(shared_after_remove.bluish, 10);
+    EXPECT_TRUE(closed_by_ok);
+    ASSERT_EQ(1u, recorded_boxes().size());
+    EXPECT_EQ("Player 2 also plays on the keyboard and uses these keys too:\n\n"
+              "\"Up\" (Brake)\n\"Z\" (Look Behind)\n\n"
+              "Both cars answer these keys. The bindings are kept as they are.",
+              recorded_boxes()[0].text);
+    EXPECT_EQ(config, recorded_boxes()[0].owner);
+    EXPECT_EQ("", recorded_boxes()[0].title);
+    EXPECT_EQ(0xC8, keyboard_map(0)[0].button_index);
+    EXPECT_EQ(0x2C, keyboard_map(0)[2].button_index);
+    EXPECT_EQ(0xC8, keyboard_map(1)[1].button_index);
+    EXPECT_EQ(0x2C, keyboard_map(1)[4].button_index);
+}
+
+// A player on a pad drives with it: the keys of that player's keyboard map
+// are nobody's business.
+TEST_F(configuration_window, with_the_other_player_on_a_pad_shared_keys_are_ordinary)
+{
+    bind_key(&keyboard_map(1)[1], 0xC8, "Up");
+    players_joystick[1] = &attached_joysticks[0];
+    row_pixels row = {};
+    bool closed_by_ok = false;
+    configure(NULL, 0, [&](HWND window) {
+        select_row(window, 12);
+        repaint(window);
+        row = read_row(window, 0);
+        SendMessageA(item(window, OK), BM_CLICK, 0, 0);
+        closed_by_ok = wait_until([&] { return !IsWindow(window); }, 3000);
+    });
+    players_joystick[1] = NULL;
+    EXPECT_EQ(0, row.bluish);
+    EXPECT_LT(row.darkest, 100);
+    EXPECT_TRUE(closed_by_ok);
+    EXPECT_TRUE(box_texts().empty());
 }
 
 TEST_F(configuration_window, enter_assigns_delete_removes_escape_closes)
