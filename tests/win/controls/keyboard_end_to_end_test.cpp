@@ -1,6 +1,8 @@
 // End to end on Wine's own DirectInput and the X keyboard: gamecfg.exe as
 // a player runs it, driven with xdotool; a key bound in the Controller
-// Configuration window ends up in "ctrllers.dat".
+// Configuration window ends up in "ctrllers.dat", and a key that both
+// keyboard players use is named when the window closes. A pad for the
+// second player comes from the DirectInput double.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -8,18 +10,14 @@
 #include <stdio.h>
 #include <string>
 
+#include "controller_test_support.h"
+#include "controls.h"
 #include "ctrl_cfg.h"
 #include "ctrl_db.h"
 #include "ctrl_file.h"
 #include "win_test_support.h"
 
 namespace {
-
-HWND child_with_text(HWND parent, const char *text)
-{
-    std::vector<HWND> found = find_child_windows(parent, NULL, text, true);
-    return found.empty() ? NULL : found[0];
-}
 
 HWND config_window_of(const launcher_process &process)
 {
@@ -50,27 +48,42 @@ std::string remote_list_text(HWND list, int row, int column)
     return text;
 }
 
-// Starts gamecfg.exe without a data file, opens the Controllers page with
-// Ctrl+Page Down and the first player's keyboard configuration with a
-// click, and selects the first row ("Accelerate") with another.
-HWND open_keyboard_configuration(launcher_process &launcher, HWND *main_out, const std::string &path)
+// The Controllers page's "Configure controls" button, in any language.
+HWND configure_button(HWND main)
 {
-    DeleteFileA(path.c_str());
+    std::vector<HWND> pages = find_child_windows(main, "Controls Page", NULL, true);
+    return pages.empty() ? NULL : GetDlgItem(pages[0], CONFIGURE_BUTTON);
+}
+
+// Starts gamecfg.exe and waits for its window and for the data file, which
+// start-up writes.
+HWND start_launcher(launcher_process &launcher, const std::string &path)
+{
     launcher = start_gamecfg();
     if (!launcher.started)
         return NULL;
     HWND main = wait_for_main_window(launcher, 30000);
-    *main_out = main;
-    if (!main)
-        return NULL;
-    EXPECT_TRUE(wait_until([&] { return file_exists(path); }, 10000)) << "start-up writes the data file";
+    if (main)
+    {
+        EXPECT_TRUE(wait_until([&] { return file_exists(path); }, 10000)) << "start-up writes the data file";
+    }
+    return main;
+}
 
+// Opens the Controllers page with Ctrl+Page Down and the first player's
+// configuration with a click, and selects the first row ("Accelerate")
+// with another.
+HWND open_first_players_configuration(const launcher_process &launcher, HWND main)
+{
     // No window manager: give the window the X keyboard focus ourselves,
     // with the pointer over it too.
     RECT main_rect;
     GetWindowRect(main, &main_rect);
     xdotool("mousemove " + std::to_string(main_rect.left + 100) + " " + std::to_string(main_rect.top + 60));
-    xdotool("search --sync --onlyvisible --name \"^Game Configuration$\" windowfocus --sync");
+    // By its caption in the launcher's language.
+    char caption[256] = "";
+    GetWindowTextA(main, caption, sizeof caption);
+    xdotool(std::string("search --sync --onlyvisible --name \"^") + caption + "$\" windowfocus --sync");
     // Ctrl is held through all three: the launcher asks for the Ctrl key's
     // state when it handles each Page Down, by which time a quick
     // ctrl+Next may have let Ctrl go already.
@@ -82,7 +95,7 @@ HWND open_keyboard_configuration(launcher_process &launcher, HWND *main_out, con
     }
     xdotool("keyup ctrl");
     HWND configure = NULL;
-    if (!wait_until([&] { return (configure = child_with_text(main, "Configure controls")) != NULL; }, 5000))
+    if (!wait_until([&] { return (configure = configure_button(main)) != NULL; }, 5000))
         return NULL;
     click_at_centre_of(configure);
 
@@ -104,12 +117,18 @@ HWND open_keyboard_configuration(launcher_process &launcher, HWND *main_out, con
     return window;
 }
 
-std::string data_file_path(void)
+// The first player's keyboard configuration of a launcher started without
+// a data file.
+HWND open_keyboard_configuration(launcher_process &launcher, HWND *main_out, const std::string &path)
 {
-    char path[MAX_PATH];
-    get_controller_data_file_path(path, sizeof path);
-    return path;
+    DeleteFileA(path.c_str());
+    *main_out = start_launcher(launcher, path);
+    return *main_out ? open_first_players_configuration(launcher, *main_out) : NULL;
 }
+
+// The "Language" setting of the launcher's start: English unless a test
+// says otherwise.
+const DWORD ENGLISH = 9, GERMAN = 7;
 
 class keyboard_end_to_end : public ::testing::Test
 {
@@ -119,8 +138,10 @@ protected:
     HWND main = NULL;
     HWND window = NULL;
 
+    virtual DWORD language(void) { return ENGLISH; }
     void SetUp() override
     {
+        write_project_dword("Language", language());
         window = open_keyboard_configuration(launcher, &main, path);
         ASSERT_NE(nullptr, window);
     }
@@ -137,7 +158,8 @@ TEST_F(keyboard_end_to_end, a_key_typed_in_the_capture_reaches_the_data_file)
     xdotool("keydown Return");
     EXPECT_TRUE(wait_until([&] { return !IsWindowEnabled(assign); }, 5000)) << "no capture started";
     Sleep(300);
-    xdotool("key q");
+    // A key of neither player's: a shared one would bring a box first.
+    xdotool("key k");
     EXPECT_TRUE(wait_until([&] { return IsWindowEnabled(assign) != FALSE; }, 5000)) << "the capture did not end";
     xdotool("keyup Return");
 
@@ -148,7 +170,7 @@ TEST_F(keyboard_end_to_end, a_key_typed_in_the_capture_reaches_the_data_file)
 
     std::string file = read_file_bytes(path);
     size_t second_player = file.find("PLAYER 2:");
-    size_t binding = file.find("\t\t\"Accelerate\"=\"Q\"=12:16\r\n");
+    size_t binding = file.find("\t\t\"Accelerate\"=\"K\"=12:37\r\n");
     EXPECT_NE(std::string::npos, binding) << file;
     EXPECT_LT(binding, second_player) << "the first player's keyboard";
 }
@@ -207,6 +229,136 @@ TEST_F(keyboard_end_to_end, keys_of_the_window_pressed_in_a_capture_are_bindings
                                 "\t\t\"Change View\"=\"Right Shift\"=12:54\r\n");
     EXPECT_NE(std::string::npos, bindings) << file;
     EXPECT_LT(bindings, file.find("PLAYER 2:")) << "the first player's keyboard";
+}
+
+// Both players on the keyboard, as after a first start: the first player
+// takes W, the second player's key for accelerating. "OK" shows one box,
+// owned by the window, naming the key with the other player's action; the
+// window closes once it is closed, and both keep the key.
+struct shared_key_case
+{
+    DWORD language;
+    const char *box;
+};
+
+class shared_key_end_to_end : public keyboard_end_to_end, public ::testing::WithParamInterface<shared_key_case>
+{
+protected:
+    DWORD language(void) override { return GetParam().language; }
+    void TearDown() override
+    {
+        keyboard_end_to_end::TearDown();
+        write_project_dword("Language", ENGLISH);
+    }
+};
+
+TEST_P(shared_key_end_to_end, a_key_the_other_player_uses_is_named_and_both_keep_it)
+{
+    HWND assign = GetDlgItem(window, ASSIGN_BUTTON);
+    xdotool("key Return");
+    EXPECT_TRUE(wait_until([&] { return !IsWindowEnabled(assign); }, 5000)) << "no capture started";
+    Sleep(300);
+    xdotool("key w");
+    EXPECT_TRUE(wait_until([&] { return IsWindowEnabled(assign) != FALSE; }, 5000)) << "the capture did not end";
+
+    click_at_centre_of(GetDlgItem(window, OK_BUTTON));
+    foreign_box box = {};
+    ASSERT_TRUE(wait_for_process_box(launcher, 5000, &box)) << "no box";
+    EXPECT_EQ(GetParam().box, box.text);
+    EXPECT_EQ("", box.title);
+    EXPECT_EQ(window, GetWindow(box.window, GW_OWNER));
+    EXPECT_EQ(window, config_window_of(launcher)) << "the window closes after the box";
+    click_at_centre_of(GetDlgItem(box.window, IDOK));
+    EXPECT_TRUE(wait_until([&] { return config_window_of(launcher) == NULL; }, 5000));
+    EXPECT_TRUE(find_process_boxes(launcher).empty()) << "one box only";
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, wait_for_exit(launcher, 15000));
+
+    std::string file = read_file_bytes(path);
+    const std::string binding = "\t\t\"Accelerate\"=\"W\"=12:17\r\n";
+    size_t second_player = file.find("PLAYER 2:");
+    size_t first = file.find(binding);
+    EXPECT_LT(first, second_player) << file;
+    EXPECT_NE(std::string::npos, file.find(binding, second_player)) << file;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    languages, shared_key_end_to_end,
+    ::testing::Values(
+        shared_key_case{ ENGLISH, "Player 2 also plays on the keyboard and uses these keys too:\n\n\"W\" (Accelerate)\n\n"
+                                  "Both cars answer these keys. The bindings are kept as they are." },
+        shared_key_case{ GERMAN, "Spieler 2 spielt ebenfalls mit der Tastatur und verwendet auch diese Tasten:\n\n"
+                                 "\"W\" (Gas geben)\n\nBeide Fahrzeuge reagieren auf diese Tasten. "
+                                 "Die Belegung bleibt unver\xE4ndert." }),
+    [](const ::testing::TestParamInfo<shared_key_case> &info) {
+        return std::string(info.param.language == GERMAN ? "german" : "english");
+    });
+
+// A pad of the DirectInput double, which this suite's run of the program
+// (and so the launchers it starts) loads instead of Wine's.
+class second_player_on_a_pad : public ::testing::Test
+{
+protected:
+    std::string path = data_file_path();
+    launcher_process launcher = {};
+
+    void SetUp() override
+    {
+        write_project_dword("Language", ENGLISH);
+        write_dinput8_scenario("controller \"Pad\" " + guid_text(PAD) + " " + guid_text(PAD_MODEL) + "\n");
+    }
+    void TearDown() override { kill_process(launcher); }
+    const GUID PAD = make_guid(0xA1, 1);
+    const GUID PAD_MODEL = { 0x0BADF00D, 0, 0, { 0, 0, 0x50, 0x49, 0x44, 0x56, 0x49, 0x44 } };
+};
+
+std::string replaced(std::string text, const std::string &from, const std::string &to)
+{
+    size_t at = text.find(from);
+    EXPECT_NE(std::string::npos, at) << from;
+    if (at != std::string::npos)
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// The second player drives with the pad: the first player's W is no
+// longer shared, whatever the second player's keyboard map holds.
+TEST_F(second_player_on_a_pad, ok_closes_without_a_box)
+{
+    // A first start writes the defaults; the player then puts the second
+    // player on the pad and gives the first player the second player's W.
+    DeleteFileA(path.c_str());
+    HWND main = start_launcher(launcher, path);
+    ASSERT_NE(nullptr, main);
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    ASSERT_EQ(0, wait_for_exit(launcher, 15000));
+    char pad_line[128];
+    snprintf(pad_line, sizeof pad_line, "PLAYER 2:\"%lu,%hu,%hu,%d,%d,%d,%d,%d,%d,%d,%d\":0\r\n",
+             (unsigned long) PAD.Data1, PAD.Data2, PAD.Data3, PAD.Data4[0], PAD.Data4[1], PAD.Data4[2],
+             PAD.Data4[3], PAD.Data4[4], PAD.Data4[5], PAD.Data4[6], PAD.Data4[7]);
+    std::string file = read_file_bytes(path);
+    file = replaced(file, "PLAYER 2:\"0000000000,00000,0000,000,0,00,00,00,00,0,0\":-1\r\n", pad_line);
+    file = replaced(file, "\t\t\"Accelerate\"=\"Up\"=12:200\r\n", "\t\t\"Accelerate\"=\"W\"=12:17\r\n");
+    FILE *out = fopen(path.c_str(), "wb");
+    ASSERT_TRUE(out);
+    fwrite(file.data(), 1, file.size(), out);
+    fclose(out);
+
+    main = start_launcher(launcher, path);
+    ASSERT_NE(nullptr, main);
+    HWND window = open_first_players_configuration(launcher, main);
+    ASSERT_NE(nullptr, window);
+    click_at_centre_of(GetDlgItem(window, OK_BUTTON));
+    EXPECT_TRUE(wait_until([&] { return config_window_of(launcher) == NULL; }, 5000)) << "the window stayed open";
+    EXPECT_TRUE(find_process_boxes(launcher).empty());
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, wait_for_exit(launcher, 15000));
+
+    file = read_file_bytes(path);
+    size_t second_player = file.find(pad_line);
+    EXPECT_NE(std::string::npos, second_player) << "the second player is still on the pad:\n" << file;
+    EXPECT_LT(file.find("\t\t\"Accelerate\"=\"W\"=12:17\r\n"), second_player) << file;
+    EXPECT_NE(std::string::npos, file.find("\t\t\"Accelerate\"=\"W\"=12:17\r\n", second_player)) << file;
 }
 
 } // namespace
