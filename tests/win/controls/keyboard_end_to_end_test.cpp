@@ -241,6 +241,11 @@ struct shared_key_case
     const char *box;
 };
 
+void PrintTo(const shared_key_case &c, std::ostream *out)
+{
+    *out << "Language " << c.language;
+}
+
 class shared_key_end_to_end : public keyboard_end_to_end, public ::testing::WithParamInterface<shared_key_case>
 {
 protected:
