@@ -463,7 +463,7 @@ TEST_F(controllers_page, choosing_the_keyboard_beside_a_keyboard_player_names_th
             choose_combo(controllers, 1);
         choose_combo(players, 1);
         choose_combo(controllers, 2);
-        bind_key(&get_keyboard_action_map(1, NULL)[1], 0xC8, "Up");   // Brake on the first player's Accelerate key
+        bind_key(&get_keyboard_action_map(1, NULL)[KEYBOARD_BRAKE], 0xC8, "Up");   // on the first player's Accelerate key
         clear_recorded_boxes();
 
         choose_combo(controllers, 0);

@@ -385,10 +385,10 @@ TEST_F(configuration_window, three_actions_on_one_key_flag_the_first_two)
 TEST_F(configuration_window, the_conflict_warning_is_worded_in_the_chosen_language)
 {
     action_mapping *map = keyboard_map(0);
-    bind_key(&map[1], 0xC8, "Up");
+    bind_key(&map[KEYBOARD_BRAKE], 0xC8, "Up");
     select_language(1);
     configure(NULL, 0, [&](HWND window) {
-        SendMessageA(item(window, OK), BM_CLICK, 0, 0);
+        SendMessageA(item(window, OK_BUTTON), BM_CLICK, 0, 0);
         press_keys({ VK_ESCAPE });
     });
     select_language(0);
@@ -402,27 +402,27 @@ TEST_F(configuration_window, the_conflict_warning_is_worded_in_the_chosen_langua
 // with the other player's action, and every binding stays.
 TEST_F(configuration_window, keys_the_other_keyboard_player_uses_are_blue_and_named_on_closing)
 {
-    bind_key(&keyboard_map(1)[1], 0xC8, "Up");         // the second player's Brake on Accelerate's key
-    bind_key(&keyboard_map(1)[4], 0x2C, "Z");          // and Look Behind on Z,
-    bind_key(&keyboard_map(0)[2], 0x2C, "Z");          // which Change View
-    bind_key(&keyboard_map(0)[3], 0x2C, "Z");          // and Handbrake use here
+    bind_key(&keyboard_map(1)[KEYBOARD_BRAKE], 0xC8, "Up");              // the second player's Brake on Accelerate's key
+    bind_key(&keyboard_map(1)[KEYBOARD_LOOK_BEHIND], 0x2C, "Z");         // and Look Behind on Z,
+    bind_key(&keyboard_map(0)[KEYBOARD_CHANGE_VIEW], 0x2C, "Z");         // which Change View
+    bind_key(&keyboard_map(0)[KEYBOARD_HANDBRAKE], 0x2C, "Z");           // and Handbrake use here
     row_pixels shared = {}, ordinary = {}, twice[2] = {}, shared_after_remove = {};
     HWND config = NULL;
     bool closed_by_ok = false;
     configure(NULL, 0, [&](HWND window) {
         config = window;
-        select_row(window, 12);
+        select_row(window, KEYBOARD_PAUSE_MENU);
         repaint(window);
-        shared = read_row(window, 0);
-        ordinary = read_row(window, 1);
-        twice[0] = read_row(window, 2);
-        twice[1] = read_row(window, 3);
-        select_row(window, 3);
+        shared = read_row(window, KEYBOARD_ACCELERATE);
+        ordinary = read_row(window, KEYBOARD_BRAKE);
+        twice[0] = read_row(window, KEYBOARD_CHANGE_VIEW);
+        twice[1] = read_row(window, KEYBOARD_HANDBRAKE);
+        select_row(window, KEYBOARD_HANDBRAKE);
         press_keys({ VK_DELETE });
-        select_row(window, 12);
+        select_row(window, KEYBOARD_PAUSE_MENU);
         repaint(window);
-        shared_after_remove = read_row(window, 2);
-        SendMessageA(item(window, OK), BM_CLICK, 0, 0);
+        shared_after_remove = read_row(window, KEYBOARD_CHANGE_VIEW);
+        SendMessageA(item(window, OK_BUTTON), BM_CLICK, 0, 0);
         closed_by_ok = wait_until([&] { return !IsWindow(window); }, 3000);
     });
     EXPECT_GT(shared.bluish, 10);
@@ -443,10 +443,10 @@ TEST_F(configuration_window, keys_the_other_keyboard_player_uses_are_blue_and_na
               recorded_boxes()[0].text);
     EXPECT_EQ(config, recorded_boxes()[0].owner);
     EXPECT_EQ("", recorded_boxes()[0].title);
-    EXPECT_EQ(0xC8, keyboard_map(0)[0].button_index);
-    EXPECT_EQ(0x2C, keyboard_map(0)[2].button_index);
-    EXPECT_EQ(0xC8, keyboard_map(1)[1].button_index);
-    EXPECT_EQ(0x2C, keyboard_map(1)[4].button_index);
+    EXPECT_EQ(0xC8, keyboard_map(0)[KEYBOARD_ACCELERATE].button_index);
+    EXPECT_EQ(0x2C, keyboard_map(0)[KEYBOARD_CHANGE_VIEW].button_index);
+    EXPECT_EQ(0xC8, keyboard_map(1)[KEYBOARD_BRAKE].button_index);
+    EXPECT_EQ(0x2C, keyboard_map(1)[KEYBOARD_LOOK_BEHIND].button_index);
 }
 
 // A player on a pad drives with it: the keys of that player's keyboard map
@@ -458,10 +458,10 @@ TEST_F(configuration_window, with_the_other_player_on_a_pad_shared_keys_are_ordi
     row_pixels row = {};
     bool closed_by_ok = false;
     configure(NULL, 0, [&](HWND window) {
-        select_row(window, 12);
+        select_row(window, KEYBOARD_PAUSE_MENU);
         repaint(window);
-        row = read_row(window, 0);
-        SendMessageA(item(window, OK), BM_CLICK, 0, 0);
+        row = read_row(window, KEYBOARD_ACCELERATE);
+        SendMessageA(item(window, OK_BUTTON), BM_CLICK, 0, 0);
         closed_by_ok = wait_until([&] { return !IsWindow(window); }, 3000);
     });
     players_joystick[1] = NULL;

@@ -182,7 +182,8 @@ const int TEXTS_WITHOUT_ROOM[] =
 {
     IDS_MAIN_CAPTION,                                   // the title bar, in the system's caption font
     IDS_NO_ADAPTER, IDS_CONTROLS_DEFAULTS_LOADED,        // message boxes grow with their text
-    IDS_CTRL_CFG_SELECT_ACTION, IDS_CTRL_CFG_CONFLICT,
+    IDS_CTRL_CFG_SELECT_ACTION, IDS_CTRL_CFG_CONFLICT, IDS_CTRL_CFG_CONFLICT_AND,
+    IDS_SHARED_KEYS_PLAYER_1, IDS_SHARED_KEYS_PLAYER_2, IDS_SHARED_KEYS_KEPT,
     IDS_CAPTURE_KEYBOARD, IDS_CAPTURE_JOYSTICK,          // the capture prompt is sized to its text
 };
 
