@@ -149,18 +149,24 @@ protected:
     void TearDown() override { kill_process(launcher); }
 };
 
-TEST_F(keyboard_end_to_end, a_key_typed_in_the_capture_reaches_the_data_file)
+// Enter (the xdotool command given) starts a capture on the selected row,
+// and the key typed while it waits ends it.
+void type_in_a_capture(HWND window, const std::string &key, const char *enter = "key Return")
 {
     HWND assign = GetDlgItem(window, ASSIGN_BUTTON);
-
-    // Enter starts the capture; the key typed while it waits is taken
-    // (Enter is let go only afterwards, so its release is not).
-    xdotool("keydown Return");
-    EXPECT_TRUE(wait_until([&] { return !IsWindowEnabled(assign); }, 5000)) << "no capture started";
+    xdotool(enter);
+    EXPECT_TRUE(wait_until([&] { return !IsWindowEnabled(assign); }, 5000)) << key << ": no capture started";
     Sleep(300);
-    // A key of neither player's: a shared one would bring a box first.
-    xdotool("key k");
-    EXPECT_TRUE(wait_until([&] { return IsWindowEnabled(assign) != FALSE; }, 5000)) << "the capture did not end";
+    xdotool("key " + key);
+    EXPECT_TRUE(wait_until([&] { return IsWindowEnabled(assign) != FALSE; }, 5000))
+        << key << ": the capture did not end";
+}
+
+TEST_F(keyboard_end_to_end, a_key_typed_in_the_capture_reaches_the_data_file)
+{
+    // Enter is let go only after the key, so its release is not taken. A
+    // key of neither player's: a shared one would bring a box first.
+    type_in_a_capture(window, "k", "keydown Return");
     xdotool("keyup Return");
 
     click_at_centre_of(GetDlgItem(window, OK_BUTTON));
@@ -204,12 +210,7 @@ TEST_F(keyboard_end_to_end, keys_of_the_window_pressed_in_a_capture_are_bindings
             << c.key;
         // Enter, pressed and let go, starts the capture, which then takes
         // the next key pressed.
-        xdotool("key Return");
-        EXPECT_TRUE(wait_until([&] { return !IsWindowEnabled(assign); }, 5000)) << c.key << ": no capture started";
-        Sleep(300);
-        xdotool(std::string("key ") + c.key);
-        EXPECT_TRUE(wait_until([&] { return IsWindowEnabled(assign) != FALSE; }, 5000))
-            << c.key << ": the capture did not end";
+        type_in_a_capture(window, c.key);
         // Time for a stray command to act.
         Sleep(700);
         EXPECT_EQ(c.shown, remote_list_text(list, c.row, 1)) << c.key;
@@ -259,13 +260,7 @@ protected:
 
 TEST_P(shared_key_end_to_end, a_key_the_other_player_uses_is_named_and_both_keep_it)
 {
-    HWND assign = GetDlgItem(window, ASSIGN_BUTTON);
-    xdotool("key Return");
-    EXPECT_TRUE(wait_until([&] { return !IsWindowEnabled(assign); }, 5000)) << "no capture started";
-    Sleep(300);
-    xdotool("key w");
-    EXPECT_TRUE(wait_until([&] { return IsWindowEnabled(assign) != FALSE; }, 5000)) << "the capture did not end";
-
+    type_in_a_capture(window, "w");
     click_at_centre_of(GetDlgItem(window, OK_BUTTON));
     foreign_box box = {};
     ASSERT_TRUE(wait_for_process_box(launcher, 5000, &box)) << "no box";
