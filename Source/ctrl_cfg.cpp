@@ -41,7 +41,7 @@ static bool joystick_conflicts[NUM_JOYSTICK_ACTIONS];
 // Per keyboard action, the other player's action on the same key, or -1.
 static int shared_key_actions[NUM_KEYBOARD_ACTIONS];
 // The box on the shared keys is up: a second close request waits for it.
-static bool closing = false;
+static bool shared_keys_box_up = false;
 static WNDPROC list_class_procedure = NULL;
 static bool config_class_registered = false;
 // The joystick being configured; config_instance_guid points here.
@@ -449,13 +449,13 @@ static void close_window(void)
 // names it, and the window closes all the same.
 static void close_after_check(void)
 {
-    if (closing || check_mapping_conflicts(true))
+    if (shared_keys_box_up || check_mapping_conflicts(true))
         return;
     if (!configuring_joystick())
     {
-        closing = true;
+        shared_keys_box_up = true;
         warn_of_shared_keys(config_window, config_player_index);
-        closing = false;
+        shared_keys_box_up = false;
     }
     close_window();
 }

@@ -408,7 +408,7 @@ TEST_F(configuration_window, keys_the_other_keyboard_player_uses_are_blue_and_na
     bind_key(&keyboard_map(0)[KEYBOARD_HANDBRAKE], 0x2C, "Z");           // and Handbrake use here
     row_pixels shared = {}, ordinary = {}, twice[2] = {}, shared_after_remove = {};
     HWND config = NULL;
-    bool closed_by_ok = false;
+    bool closed = false;
     configure(NULL, 0, [&](HWND window) {
         config = window;
         select_row(window, KEYBOARD_PAUSE_MENU);
@@ -422,8 +422,11 @@ TEST_F(configuration_window, keys_the_other_keyboard_player_uses_are_blue_and_na
         select_row(window, KEYBOARD_PAUSE_MENU);
         repaint(window);
         shared_after_remove = read_row(window, KEYBOARD_CHANGE_VIEW);
-        SendMessageA(item(window, OK_BUTTON), BM_CLICK, 0, 0);
-        closed_by_ok = wait_until([&] { return !IsWindow(window); }, 3000);
+        // The close box; a second close request that comes while the box
+        // is up (an "End task", say) brings no second box.
+        PostMessageA(window, WM_CLOSE, 0, 0);
+        PostMessageA(window, WM_CLOSE, 0, 0);
+        closed = wait_until([&] { return !IsWindow(window); }, 3000);
     });
     EXPECT_GT(shared.bluish, 10);
     EXPECT_EQ(0, shared.reddish);
@@ -435,7 +438,7 @@ TEST_F(configuration_window, keys_the_other_keyboard_player_uses_are_blue_and_na
         EXPECT_EQ(0, row.bluish);
     }
     EXPECT_GT(shared_after_remove.bluish, 10);
-    EXPECT_TRUE(closed_by_ok);
+    EXPECT_TRUE(closed);
     ASSERT_EQ(1u, recorded_boxes().size());
     EXPECT_EQ("Player 2 also plays on the keyboard and uses these keys too:\n\n"
               "\"Up\" (Brake)\n\"Z\" (Look Behind)\n\n"
