@@ -452,6 +452,27 @@ TEST_F(configuration_window, keys_the_other_keyboard_player_uses_are_blue_and_na
     EXPECT_EQ(0x2C, keyboard_map(1)[KEYBOARD_LOOK_BEHIND].button_index);
 }
 
+// "OK" pressed by another program (an accessibility tool sends BM_CLICK
+// from its own thread): after the box the window closes and its loop ends,
+// which gives the main window back.
+TEST_F(configuration_window, ok_sent_from_another_thread_ends_the_window_after_the_box)
+{
+    bind_key(&keyboard_map(1)[KEYBOARD_BRAKE], 0xC8, "Up");
+    DWORD launcher_thread = GetCurrentThreadId();
+    bool closed = false, loop_ended = false;
+    configure(NULL, 0, [&](HWND window) {
+        SendMessageA(item(window, OK_BUTTON), BM_CLICK, 0, 0);
+        closed = wait_until([&] { return !IsWindow(window); }, 3000);
+        loop_ended = wait_until([&] { return IsWindowEnabled(main_window) != FALSE; }, 3000);
+        // Wakes a loop left waiting, so that a failure ends the test.
+        if (!loop_ended)
+            PostThreadMessageA(launcher_thread, WM_NULL, 0, 0);
+    });
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(loop_ended);
+    EXPECT_EQ(1u, recorded_boxes().size());
+}
+
 // A player on a pad drives with it: the keys of that player's keyboard map
 // are nobody's business.
 TEST_F(configuration_window, with_the_other_player_on_a_pad_shared_keys_are_ordinary)
