@@ -74,6 +74,18 @@ TEST(controllers_screenshots, page_window_and_prompt)
         Sleep(300);
         save_screenshot("ctrl_cfg_joystick_player2");
     });
+
+    // Both players on the keyboard, the second player's Brake on the first
+    // player's Accelerate key.
+    choose_combo(page_control(7), 0);
+    action_mapping *brake = &get_keyboard_action_map(1, NULL)[KEYBOARD_BRAKE];
+    strcpy(brake->control_name, "Up");
+    brake->mapping_code = 12;
+    brake->button_index = 0xC8;
+    configure(NULL, 0, [](HWND) {
+        Sleep(300);
+        save_screenshot("ctrl_cfg_keyboard_shared_key");
+    });
 }
 
 } // namespace
