@@ -437,6 +437,11 @@ static int read_joystick_map(text_file_data *text, const char *path, int player_
     }
     snprintf(map->device_name, sizeof map->device_name, "%s", device_name);
     map->controller_type = controller_type;
+    // Before the actions: a map cut short by a damaged line is kept and
+    // written back, so the unit's type must already be the map's.
+    for (int i = 0; i < attached_joystick_count; i++)
+        if (guids_equal(&attached_joysticks[i].instance_guid, &map->instance_guid))
+            attached_joysticks[i].controller_type = map->controller_type;
     read_text_line(text, line, sizeof line);
     for (int a = 0; a < NUM_JOYSTICK_ACTIONS; a++)
     {
@@ -448,9 +453,6 @@ static int read_joystick_map(text_file_data *text, const char *path, int player_
         }
     }
     skip_brace(text, 1, '}');
-    for (int i = 0; i < attached_joystick_count; i++)
-        if (guids_equal(&attached_joysticks[i].instance_guid, &map->instance_guid))
-            attached_joysticks[i].controller_type = map->controller_type;
     return 1;
 }
 
