@@ -48,6 +48,33 @@ static void copy_out(const save_data_item *sd_ptr, void *data, DWORD data_size)
     ((char *) data)[length ? length - 1 : 0] = '\0';
 }
 
+// The registry ignores case in value names; so must the store, or a page
+// would miss its setting stored as "enable sound" and add a second one that
+// the same registry value then takes for both.
+static bool same_name(const char *a, const char *b)
+{
+    for (;; a++, b++)
+    {
+        unsigned char x = (unsigned char) *a, y = (unsigned char) *b;
+        if (x >= 'A' && x <= 'Z')
+            x = (unsigned char) (x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z')
+            y = (unsigned char) (y - 'A' + 'a');
+        if (x != y)
+            return false;
+        if (!x)
+            return true;
+    }
+}
+
+static save_data_item *find_save_data(const char *name)
+{
+    for (save_data_item *sd_ptr = save_data_head; sd_ptr; sd_ptr = sd_ptr->next)
+        if (same_name(sd_ptr->name, name))
+            return sd_ptr;
+    return NULL;
+}
+
 save_data_handle get_save_data(void *data, const char *name, DWORD type, DWORD data_size,
                                const void *default_value)
 {
@@ -55,24 +82,37 @@ save_data_handle get_save_data(void *data, const char *name, DWORD type, DWORD d
     ASSERT (default_value);
     if (type == REG_DWORD)
         data_size = 4;
-    for (save_data_item *sd_ptr = save_data_head; sd_ptr; sd_ptr = sd_ptr->next)
+    save_data_item *sd_ptr = find_save_data(name);
+    if (!sd_ptr)
+        return NULL;
+    sd_ptr->registered = true;
+    bool fits = sd_ptr->type == type && sd_ptr->length <= data_size
+                && (type != REG_DWORD || sd_ptr->length == 4);
+    if (!fits)
     {
-        if (strcmp(sd_ptr->name, name) != 0)
-            continue;
-        bool fits = sd_ptr->type == type && sd_ptr->length <= data_size
-                    && (type != REG_DWORD || sd_ptr->length == 4);
-        if (!fits)
-        {
-            // A hand edit or another tool stored it differently: the page's
-            // default takes its place under the same name, with the right type.
-            debug_print("Setting \"%s\" has an unexpected type or size; using the default", name);
-            sd_ptr->type = type;
-            set_save_data(sd_ptr, default_value);
-        }
-        copy_out(sd_ptr, data, data_size);
-        return sd_ptr;
+        // A hand edit or another tool stored it differently: the page's
+        // default takes its place under the same name, with the right type.
+        debug_print("Setting \"%s\" has an unexpected type or size; using the default", name);
+        sd_ptr->type = type;
+        set_save_data(sd_ptr, default_value);
     }
-    return NULL;
+    copy_out(sd_ptr, data, data_size);
+    return sd_ptr;
+}
+
+static save_data_item *new_save_data(const char *name, DWORD type, const void *value)
+{
+    save_data_item *sd_ptr = (save_data_item *) calloc(1, sizeof *sd_ptr);
+    ASSERT (sd_ptr);
+    strcpy(sd_ptr->name, name);
+    sd_ptr->type = type;
+    copy_value(sd_ptr, value);
+    sd_ptr->prev = NULL;
+    sd_ptr->next = save_data_head;
+    if (save_data_head)
+        save_data_head->prev = sd_ptr;
+    save_data_head = sd_ptr;
+    return sd_ptr;
 }
 
 save_data_handle add_save_data(const char *name, DWORD type, const void *value)
@@ -81,26 +121,45 @@ save_data_handle add_save_data(const char *name, DWORD type, const void *value)
     if (!(strlen(name) < sizeof (save_data_item::name)))
         report_assertion("strlen (name) < sizeof (save_data_item.name)", __FILE__, __LINE__);
     for (save_data_item *sd_ptr = save_data_head; sd_ptr; sd_ptr = sd_ptr->next)
-        ASSERT (strcmp (name, sd_ptr->name));
-
-    save_data_item item;
-    memset(&item, 0, sizeof item);
-    strcpy(item.name, name);
-    item.type = type;
-    if (type == REG_SZ || type == REG_DWORD)
-        copy_value(&item, value);
-    else
+        if (same_name(name, sd_ptr->name))
+            report_assertion("strcmp (name, sd_ptr->name)", __FILE__, __LINE__);
+    if (type != REG_SZ && type != REG_DWORD)
         ASSERT (FALSE);
 
-    save_data_item *sd_ptr = (save_data_item *) malloc(sizeof *sd_ptr);
-    ASSERT (sd_ptr);
-    *sd_ptr = item;
-    sd_ptr->prev = NULL;
-    sd_ptr->next = save_data_head;
-    if (save_data_head)
-        save_data_head->prev = sd_ptr;
-    save_data_head = sd_ptr;
+    save_data_item *sd_ptr = new_save_data(name, type, value);
+    sd_ptr->registered = true;
     return sd_ptr;
+}
+
+// A value as the registry holds it: only a registered setting that differs
+// from this is written.
+static void remember_stored(save_data_item *sd_ptr)
+{
+    sd_ptr->in_registry = true;
+    sd_ptr->stored_type = sd_ptr->type;
+    sd_ptr->stored_length = sd_ptr->length;
+    memcpy(sd_ptr->stored_data, sd_ptr->data, sd_ptr->length);
+}
+
+static bool needs_writing(const save_data_item *sd_ptr)
+{
+    if (!sd_ptr->registered)
+        return false;
+    return !sd_ptr->in_registry || sd_ptr->stored_type != sd_ptr->type || sd_ptr->stored_length != sd_ptr->length
+           || memcmp(sd_ptr->stored_data, sd_ptr->data, sd_ptr->length) != 0;
+}
+
+// Loaded, not registered: the registry holds it as it is.
+static void add_loaded_value(const char *name, DWORD type, const void *value)
+{
+    // Names the ANSI functions cannot spell all come as question marks, so
+    // two of them may read the same; neither is ours.
+    if (find_save_data(name))
+    {
+        debug_print("Skipping registry value \"%s\": the name reads like another's", name);
+        return;
+    }
+    remember_stored(new_save_data(name, type, value));
 }
 
 void set_save_data(save_data_handle handle, const void *value)
@@ -181,10 +240,10 @@ void load_settings(void)
             if (data_size >= sizeof data)
                 data_size = sizeof data - 1;
             data[data_size] = '\0';
-            add_save_data(name, REG_SZ, data);
+            add_loaded_value(name, REG_SZ, data);
         }
         else if (type == REG_DWORD && data_size == 4)
-            add_save_data(name, REG_DWORD, data);
+            add_loaded_value(name, REG_DWORD, data);
         else
             debug_print("Skipping registry value \"%s\" of type %lu", name, (unsigned long) type);
     }
@@ -206,6 +265,12 @@ static HKEY open_or_create_key(HKEY parent, const char *name)
 
 void save_settings(void)
 {
+    bool due = false;
+    for (save_data_item *sd_ptr = save_data_head; sd_ptr && !due; sd_ptr = sd_ptr->next)
+        due = needs_writing(sd_ptr);
+    if (!due)
+        return;
+
     HKEY software_key;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software", 0, KEY_ALL_ACCESS, &software_key) != ERROR_SUCCESS)
         fatal_error("Failed to open software registry key");
@@ -224,8 +289,11 @@ void save_settings(void)
     }
     for (save_data_item *sd_ptr = save_data_head; sd_ptr; sd_ptr = sd_ptr->next)
     {
+        if (!needs_writing(sd_ptr))
+            continue;
         if (RegSetValueExA(project_key, sd_ptr->name, 0, sd_ptr->type, sd_ptr->data, sd_ptr->length) != ERROR_SUCCESS)
             fatal_error("Failed to set registry value");
+        remember_stored(sd_ptr);
     }
     RegCloseKey(software_key);
     RegCloseKey(company_key);

@@ -12,11 +12,25 @@ struct save_data_item
     DWORD length;
     save_data_item *prev;
     save_data_item *next;
+    // A page registered it (added it, or found it loaded): only such
+    // settings are ever written. A value that was only loaded belongs to
+    // someone else, and writing it back through the ANSI functions could
+    // only damage it.
+    bool registered;
+    // What the registry held for it when the launcher last read or wrote it,
+    // so that a save writes only what changed and leaves alone what another
+    // program changed meanwhile.
+    bool in_registry;
+    DWORD stored_type;
+    DWORD stored_length;
+    unsigned char stored_data[512];
 };
 
 typedef save_data_item *save_data_handle;
 
-// Finds the setting `name`. The caller says what it expects: REG_DWORD
+// Names compare as the registry compares them, regardless of (ASCII) case.
+//
+// Finds the setting `name` and registers it as one of the caller's. The caller says what it expects: REG_DWORD
 // (data holds 4 bytes) or REG_SZ (data holds data_size bytes). On a match
 // the value is copied into data. A stored value of another type, or one too
 // long for data, gives way to default_value (of the expected type), which
@@ -25,9 +39,13 @@ typedef save_data_item *save_data_handle;
 save_data_handle get_save_data(void *data, const char *name, DWORD type, DWORD data_size,
                                const void *default_value);
 
+// Adds and registers a setting the registry does not hold yet.
 save_data_handle add_save_data(const char *name, DWORD type, const void *value);
 void set_save_data(save_data_handle handle, const void *value);
+// Every REG_SZ and REG_DWORD value under the key becomes a setting.
 void load_settings(void);
+// Writes each registered setting whose value differs from what the
+// registry last held for it; with nothing to write it touches nothing.
 void save_settings(void);
 void free_save_data(void);
 

@@ -86,6 +86,23 @@ TEST_F(audio_page_test, stored_values_are_shown)
     EXPECT_EQ(0u, registry_number("Enable Audio HW Acceleration"));
 }
 
+// The registry ignores case in value names: a setting that another tool
+// stored as "enable sound" is the page's, shown and written in place.
+TEST_F(audio_page_test, a_setting_stored_in_another_case_is_shown_and_changed)
+{
+    write_project_dword("enable sound", 0);
+    reload_settings();
+    open(THREE_DEVICES);
+    EXPECT_FALSE(button_checked(control(ENABLE_SOUND)));
+    SendMessageA(control(ENABLE_SOUND), BM_CLICK, 0, 0);
+    EXPECT_TRUE(button_checked(control(ENABLE_SOUND)));
+    EXPECT_EQ(1u, registry_number("Enable Sound"));
+    int named = 0;
+    for (const std::wstring &name : project_value_names())
+        named += _wcsicmp(name.c_str(), L"Enable Sound") == 0;
+    EXPECT_EQ(1, named);
+}
+
 TEST_F(audio_page_test, a_vanished_device_selects_the_first_and_keeps_the_stored_name_until_the_player_picks)
 {
     write_project_string("Audio Adapter", "Card Removed Last Week");

@@ -205,14 +205,16 @@ TEST_F(language_page, lists_the_five_languages_with_the_current_one_selected)
     close_launcher();
 }
 
-TEST_F(language_page, opening_it_writes_the_settings_again)
+// The page reloads the library it shows, but with no choice made there is
+// nothing to write: what another program stored meanwhile stays.
+TEST_F(language_page, opening_it_without_a_choice_writes_nothing)
 {
     ASSERT_NO_FATAL_FAILURE(start(16));
-    delete_project_key();
-    ASSERT_FALSE(project_value_exists("Language"));
+    write_project_dword("Language", 12);
     ASSERT_TRUE(open_tab(main_window, 4, "Language Page"));
-    expect_stored_language(16, 0);
+    expect_main_window_in(main_window, "str_ita.dll");
     close_launcher();
+    expect_stored_language(12, 0);
 }
 
 TEST_F(language_page, choosing_a_language_relabels_the_main_window_at_once)

@@ -49,9 +49,61 @@ TEST_F(registry, stored_value_wins_over_the_default_after_a_restart)
     save_data_handle handle = get_save_data(&value, "Language", REG_DWORD, 4, &value);
     ASSERT_NE(nullptr, handle);
     EXPECT_EQ(7u, value);
-    DWORD missing = 5;
-    EXPECT_EQ(nullptr, get_save_data(&missing, "language", REG_DWORD, 4, &value));  // case matters
-    EXPECT_EQ(5u, missing);
+}
+
+// A save writes a registered setting only when it differs from what the
+// registry last held for it; a value that was only loaded, never. What
+// another program stores meanwhile shows what was written.
+TEST_F(registry, a_save_writes_only_registered_settings_that_changed)
+{
+    write_project_dword("Language", 7);
+    write_project_string("Resolution", "640 x 480 x 32");
+    write_project_string("Installed By", "setup 1.2");
+    load_settings();
+    DWORD language = 9;
+    save_data_handle sdh_language = get_save_data(&language, "Language", REG_DWORD, 4, &language);
+    char text[512];
+    save_data_handle sdh_resolution = get_save_data(text, "Resolution", REG_SZ, sizeof text, "");
+    ASSERT_TRUE(sdh_language && sdh_resolution);
+
+    write_project_dword("Language", 12);
+    write_project_string("Resolution", "1024 x 768 x 32");
+    write_project_string("Installed By", "setup 1.3");
+    set_save_data(sdh_language, &language);
+    set_save_data(sdh_resolution, "800 x 600 x 16");
+    save_settings();
+    std::string stored;
+    DWORD number = 0;
+    ASSERT_TRUE(read_project_dword("Language", &number));
+    EXPECT_EQ(12u, number) << "an unchanged setting was written";
+    ASSERT_TRUE(read_project_string("Resolution", &stored));
+    EXPECT_EQ("800 x 600 x 16", stored) << "the change was not written";
+    ASSERT_TRUE(read_project_string("Installed By", &stored));
+    EXPECT_EQ("setup 1.3", stored) << "a value only loaded was written";
+
+    // Written once, the same value is not written again; a change back is.
+    write_project_string("Resolution", "1024 x 768 x 32");
+    save_settings();
+    ASSERT_TRUE(read_project_string("Resolution", &stored));
+    EXPECT_EQ("1024 x 768 x 32", stored);
+    set_save_data(sdh_resolution, "640 x 480 x 32");
+    save_settings();
+    ASSERT_TRUE(read_project_string("Resolution", &stored));
+    EXPECT_EQ("640 x 480 x 32", stored);
+}
+
+// With nothing to write a save touches nothing, not even the key.
+TEST_F(registry, a_save_with_nothing_to_write_leaves_the_registry_alone)
+{
+    write_project_dword("Language", 7);
+    load_settings();
+    DWORD language = 9;
+    ASSERT_NE(nullptr, get_save_data(&language, "Language", REG_DWORD, 4, &language));
+    delete_project_key();
+    save_settings();
+    EXPECT_FALSE(project_value_exists("Language"));
+    HKEY key;
+    EXPECT_NE(ERROR_SUCCESS, RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Vornhale\\Ostrelle", 0, KEY_READ, &key));
 }
 
 TEST_F(registry, empty_string_is_stored_as_one_byte)
@@ -195,6 +247,15 @@ TEST_F(registry_death, adding_a_name_twice_fails_the_assertion)
     DWORD value = 1;
     add_save_data("Language", REG_DWORD, &value);
     EXPECT_EXIT({ start_box_recorder(); add_save_data("Language", REG_DWORD, &value); },
+                ::testing::ExitedWithCode(FATAL_EXIT_CODE),
+                "BOX: ASSERT strcmp \\(name, sd_ptr->name\\) \\(");
+}
+
+TEST_F(registry_death, adding_a_name_in_another_case_fails_the_assertion)
+{
+    DWORD value = 1;
+    add_save_data("Language", REG_DWORD, &value);
+    EXPECT_EXIT({ start_box_recorder(); add_save_data("LANGUAGE", REG_DWORD, &value); },
                 ::testing::ExitedWithCode(FATAL_EXIT_CODE),
                 "BOX: ASSERT strcmp \\(name, sd_ptr->name\\) \\(");
 }

@@ -179,6 +179,31 @@ void write_project_value(const char *name, DWORD type, const std::string &bytes)
     RegCloseKey(key);
 }
 
+void write_project_value_w(const wchar_t *name, DWORD type, const std::string &bytes)
+{
+    HKEY key = create_project_key();
+    RegSetValueExW(key, name, 0, type, (const BYTE *) bytes.data(), (DWORD) bytes.size());
+    RegCloseKey(key);
+}
+
+std::vector<std::wstring> project_value_names(void)
+{
+    std::vector<std::wstring> names;
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, project_key_path, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return names;
+    for (DWORD index = 0;; index++)
+    {
+        WCHAR name[16384];
+        DWORD size = sizeof name / sizeof name[0];
+        if (RegEnumValueW(key, index, name, &size, NULL, NULL, NULL, NULL) != ERROR_SUCCESS)
+            break;
+        names.push_back(std::wstring(name, size));
+    }
+    RegCloseKey(key);
+    return names;
+}
+
 bool read_project_value(const char *name, DWORD *type, std::string *bytes)
 {
     std::string data(65536, '\0');

@@ -61,6 +61,11 @@ void write_project_dword(const char *name, DWORD value);
 void write_project_string(const char *name, const char *value);
 // Any type, as a hand edit or an imported .reg file may leave it.
 void write_project_value(const char *name, DWORD type, const std::string &bytes);
+// As another program writes them, with the wide functions: names and
+// strings outside the ANSI code page.
+void write_project_value_w(const wchar_t *name, DWORD type, const std::string &bytes);
+// The value names under the key, as the wide functions give them.
+std::vector<std::wstring> project_value_names(void);
 bool read_project_value(const char *name, DWORD *type, std::string *bytes);
 // Succeeds when the value exists with exactly this type and these bytes.
 ::testing::AssertionResult project_value_is(const char *name, DWORD type, const std::string &bytes);
