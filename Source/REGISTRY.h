@@ -30,12 +30,12 @@ typedef save_data_item *save_data_handle;
 
 // Names compare as the registry compares them, regardless of (ASCII) case.
 //
-// Finds the setting `name` and registers it as one of the caller's. The caller says what it expects: REG_DWORD
-// (data holds 4 bytes) or REG_SZ (data holds data_size bytes). On a match
-// the value is copied into data. A stored value of another type, or one too
-// long for data, gives way to default_value (of the expected type), which
-// is then copied into data as well. Null, data untouched, when no setting
-// has the name.
+// Finds the setting `name` and registers it as one of the caller's. The
+// caller says what it expects: REG_DWORD (data holds 4 bytes) or REG_SZ
+// (data holds data_size bytes). On a match the value is copied into data.
+// A stored value of another type, or one too long for data, gives way to
+// default_value (of the expected type), which is then copied into data as
+// well. Null, data untouched, when no setting has the name.
 save_data_handle get_save_data(void *data, const char *name, DWORD type, DWORD data_size,
                                const void *default_value);
 
