@@ -10,6 +10,13 @@
 
 namespace {
 
+std::string stored_string(const char *name)
+{
+    std::string text = "<not stored>";
+    read_project_string(name, &text);
+    return text;
+}
+
 class registry : public ::testing::Test
 {
 protected:
@@ -72,24 +79,19 @@ TEST_F(registry, a_save_writes_only_registered_settings_that_changed)
     set_save_data(sdh_language, &language);
     set_save_data(sdh_resolution, "800 x 600 x 16");
     save_settings();
-    std::string stored;
     DWORD number = 0;
     ASSERT_TRUE(read_project_dword("Language", &number));
     EXPECT_EQ(12u, number) << "an unchanged setting was written";
-    ASSERT_TRUE(read_project_string("Resolution", &stored));
-    EXPECT_EQ("800 x 600 x 16", stored) << "the change was not written";
-    ASSERT_TRUE(read_project_string("Installed By", &stored));
-    EXPECT_EQ("setup 1.3", stored) << "a value only loaded was written";
+    EXPECT_EQ("800 x 600 x 16", stored_string("Resolution")) << "the change was not written";
+    EXPECT_EQ("setup 1.3", stored_string("Installed By")) << "a value only loaded was written";
 
     // Written once, the same value is not written again; a change back is.
     write_project_string("Resolution", "1024 x 768 x 32");
     save_settings();
-    ASSERT_TRUE(read_project_string("Resolution", &stored));
-    EXPECT_EQ("1024 x 768 x 32", stored);
+    EXPECT_EQ("1024 x 768 x 32", stored_string("Resolution"));
     set_save_data(sdh_resolution, "640 x 480 x 32");
     save_settings();
-    ASSERT_TRUE(read_project_string("Resolution", &stored));
-    EXPECT_EQ("640 x 480 x 32", stored);
+    EXPECT_EQ("640 x 480 x 32", stored_string("Resolution"));
 }
 
 // With nothing to write a save touches nothing, not even the key.
