@@ -93,9 +93,9 @@ TEST_F(audio_page_test, a_setting_stored_in_another_case_is_shown_and_changed)
     write_project_dword("enable sound", 0);
     reload_settings();
     open(THREE_DEVICES);
-    EXPECT_FALSE(button_checked(control(ENABLE_SOUND)));
-    SendMessageA(control(ENABLE_SOUND), BM_CLICK, 0, 0);
-    EXPECT_TRUE(button_checked(control(ENABLE_SOUND)));
+    EXPECT_FALSE(button_checked(control(AUDIO_ENABLE_SOUND)));
+    SendMessageA(control(AUDIO_ENABLE_SOUND), BM_CLICK, 0, 0);
+    EXPECT_TRUE(button_checked(control(AUDIO_ENABLE_SOUND)));
     EXPECT_EQ(1u, registry_number("Enable Sound"));
     int named = 0;
     for (const std::wstring &name : project_value_names())

@@ -7,14 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "AUDIO.h"
+#include "DETAIL.h"
+#include "LANGUAGE.h"
+#include "controls.h"
+#include "display.h"
 #include "hardware_scenario.h"
 #include "language_test_support.h"
+#include "main.h"
 #include "win_test_support.h"
 
 namespace {
-
-enum { MAIN_OK = 4, RESOLUTION_LIST = 6, HARDWARE_ACCELERATION = 6, ENVMAPPING_NONE = 5, LOAD_DEFAULTS = 10,
-       LANGUAGE_LIST = 3 };
 
 std::string wide_bytes(const std::wstring &text)
 {
@@ -143,7 +146,7 @@ struct settings_end_to_end : ::testing::Test
     }
     void press_ok()
     {
-        click_at_centre_of(GetDlgItem(main, MAIN_OK));
+        click_at_centre_of(GetDlgItem(main, MAIN_OK_BUTTON));
         ASSERT_EQ(0, wait_for_exit(launcher, 20000));
     }
     // Picks the next entry of the Display page's resolution list, as the
@@ -152,12 +155,12 @@ struct settings_end_to_end : ::testing::Test
     {
         HWND page = open_tab(main, 0, "Display Page");
         EXPECT_NE(nullptr, page);
-        HWND list = GetDlgItem(page, RESOLUTION_LIST);
+        HWND list = GetDlgItem(page, DISPLAY_RESOLUTION_LIST);
         int count = (int) SendMessageA(list, CB_GETCOUNT, 0, 0);
         EXPECT_GT(count, 1) << "no other mode to choose";
         int index = ((int) SendMessageA(list, CB_GETCURSEL, 0, 0) + 1) % (count > 0 ? count : 1);
         SendMessageA(list, CB_SETCURSEL, index, 0);
-        SendMessageA(page, WM_COMMAND, MAKEWPARAM(RESOLUTION_LIST, CBN_SELCHANGE), (LPARAM) list);
+        SendMessageA(page, WM_COMMAND, MAKEWPARAM(DISPLAY_RESOLUTION_LIST, CBN_SELCHANGE), (LPARAM) list);
         return remote_combo_text(list, index);
     }
     void SetUp() override
@@ -187,18 +190,18 @@ TEST_F(settings_end_to_end, values_of_other_programs_survive_a_change_on_every_p
 
     HWND audio = open_tab(main, 1, "Audio Page");
     ASSERT_NE(nullptr, audio);
-    SendMessageA(GetDlgItem(audio, HARDWARE_ACCELERATION), BM_CLICK, 0, 0);
+    SendMessageA(GetDlgItem(audio, AUDIO_HARDWARE_ACCELERATION), BM_CLICK, 0, 0);
 
     HWND detail = open_tab(main, 2, "Detail Page");
     ASSERT_NE(nullptr, detail);
-    int envmapping = ENVMAPPING_NONE;
+    int envmapping = DETAIL_ENVMAPPING_NONE;
     while (SendMessageA(GetDlgItem(detail, envmapping), BM_GETCHECK, 0, 0) == BST_CHECKED)
         envmapping++;
     SendMessageA(GetDlgItem(detail, envmapping), BM_CLICK, 0, 0);
 
     HWND controls = open_tab(main, 3, "Controls Page");
     ASSERT_NE(nullptr, controls);
-    PostMessageA(GetDlgItem(controls, LOAD_DEFAULTS), BM_CLICK, 0, 0);
+    PostMessageA(GetDlgItem(controls, LOAD_DEFAULTS_BUTTON), BM_CLICK, 0, 0);
     foreign_box box = {};
     ASSERT_TRUE(wait_for_process_box(launcher, 10000, &box));
     click_at_centre_of(GetDlgItem(box.window, IDOK));
