@@ -244,22 +244,15 @@ TEST_F(registry_death, name_of_64_characters_fails_the_assertion)
                 "BOX: ASSERT strlen \\(name\\) < sizeof \\(save_data_item\\.name\\) \\(Source/REGISTRY\\.cpp:\\d+\\)");
 }
 
+// In any case: the registry would take both names for one value.
 TEST_F(registry_death, adding_a_name_twice_fails_the_assertion)
 {
     DWORD value = 1;
     add_save_data("Language", REG_DWORD, &value);
-    EXPECT_EXIT({ start_box_recorder(); add_save_data("Language", REG_DWORD, &value); },
-                ::testing::ExitedWithCode(FATAL_EXIT_CODE),
-                "BOX: ASSERT strcmp \\(name, sd_ptr->name\\) \\(");
-}
-
-TEST_F(registry_death, adding_a_name_in_another_case_fails_the_assertion)
-{
-    DWORD value = 1;
-    add_save_data("Language", REG_DWORD, &value);
-    EXPECT_EXIT({ start_box_recorder(); add_save_data("LANGUAGE", REG_DWORD, &value); },
-                ::testing::ExitedWithCode(FATAL_EXIT_CODE),
-                "BOX: ASSERT strcmp \\(name, sd_ptr->name\\) \\(");
+    for (const char *again : { "Language", "LANGUAGE" })
+        EXPECT_EXIT({ start_box_recorder(); add_save_data(again, REG_DWORD, &value); },
+                    ::testing::ExitedWithCode(FATAL_EXIT_CODE),
+                    "BOX: ASSERT strcmp \\(name, sd_ptr->name\\) \\(") << again;
 }
 
 }
