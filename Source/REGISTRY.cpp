@@ -152,8 +152,9 @@ static bool needs_writing(const save_data_item *sd_ptr)
 // Loaded, not registered: the registry holds it as it is.
 static void add_loaded_value(const char *name, DWORD type, const void *value)
 {
-    // Names the ANSI functions cannot spell all come as question marks, so
-    // two of them may read the same; neither is ours.
+    // Names the ANSI functions cannot spell come as question marks, so two
+    // of them may read the same: the second is left out, as a name can be
+    // held once (and neither is ever written).
     if (find_save_data(name))
     {
         debug_print("Skipping registry value \"%s\": the name reads like another's", name);
