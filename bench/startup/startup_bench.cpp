@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -205,14 +206,18 @@ public:
     step_debugger(const program &p, const std::string &folder, const std::vector<std::string> &extra = {})
         : p_(p), folder_(folder), extra_(extra) {}
 
-    // Mark name -> milliseconds from CreateProcess; false when the run failed.
+    // Mark name -> milliseconds from CreateProcess; false when the run
+    // failed, and failure() then says why.
     bool run(std::map<std::string, double> *times, int *debug_lines)
     {
         std::map<std::string, DWORD> offsets = read_function_offsets(folder_ + "\\" + p_.file);
         PROCESS_INFORMATION process;
         begin_ = now_ms();
         if (!start_program(folder_, p_, DEBUG_ONLY_THIS_PROCESS, &process))
+        {
+            failure_ = "cannot start it (error " + std::to_string(GetLastError()) + ")";
             return false;
+        }
         process_ = process.hProcess;
         main_thread_ = process.dwThreadId;
         bool attached = true, ok = false;
@@ -220,8 +225,11 @@ public:
         while (attached)
         {
             DEBUG_EVENT event;
-            if (!WaitForDebugEvent(&event, 10000))
+            if (!WaitForDebugEvent(&event, 20000))
+            {
+                failure_ = "no debug event for 20 s";
                 break;
+            }
             DWORD status = DBG_CONTINUE;
             switch (event.dwDebugEventCode)
             {
@@ -254,26 +262,45 @@ public:
                 (*debug_lines)++;
                 break;
             case EXCEPTION_DEBUG_EVENT:
-                status = on_exception(event, times, &attached);
+                status = on_exception(event, times);
                 break;
             case EXIT_PROCESS_DEBUG_EVENT:
+                failure_ = "it ended with exit code " + std::to_string(event.u.ExitProcess.dwExitCode) +
+                    " before its message loop";
                 attached = false;
                 break;
             }
             ContinueDebugEvent(event.dwProcessId, event.dwThreadId, status);
-            if (!attached && times->count(MESSAGE_LOOP))
+            // Let go only once no other thread is still stepping over a
+            // breakpoint: its trap flag would fire with no debugger there
+            // and end the program.
+            if (attached && reached_loop_ && rearm_.empty())
             {
+                attached = false;
                 DebugSetProcessKillOnExit(FALSE);
-                DebugActiveProcessStop(process.dwProcessId);
-                ok = true;
+                if (DebugActiveProcessStop(process.dwProcessId))
+                    ok = true;
+                else
+                    failure_ = "cannot detach (error " + std::to_string(GetLastError()) + ")";
             }
         }
+        if (ok && WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0)
+        {
+            DWORD code = 0;
+            GetExitCodeProcess(process.hProcess, &code);
+            failure_ = "it ended with exit code " + std::to_string(code) + " after its message loop began";
+            ok = false;
+        }
         double idle = wait_idle_and_close(p_, &process, begin_, ok);
+        if (ok && idle < 0)
+            failure_ = "its window \"" + std::string(p_.title) + "\" did not appear after its message loop began";
         if (idle < 0)
             return false;
         (*times)[IDLE] = idle;
         return true;
     }
+
+    const std::string &failure(void) const { return failure_; }
 
 private:
     void poke(DWORD address, BYTE value)
@@ -336,13 +363,15 @@ private:
         }
     }
 
-    DWORD on_exception(const DEBUG_EVENT &event, std::map<std::string, double> *times, bool *attached)
+    DWORD on_exception(const DEBUG_EVENT &event, std::map<std::string, double> *times)
     {
         const EXCEPTION_RECORD &record = event.u.Exception.ExceptionRecord;
         DWORD address = (DWORD) (UINT_PTR) record.ExceptionAddress;
         if (record.ExceptionCode == EXCEPTION_SINGLE_STEP && rearm_.count(event.dwThreadId))
         {
-            poke(rearm_[event.dwThreadId], 0xCC);
+            // Not when the main thread has taken its mark meanwhile.
+            if (breakpoints_.count(rearm_[event.dwThreadId]))
+                poke(rearm_[event.dwThreadId], 0xCC);
             rearm_.erase(event.dwThreadId);
             return DBG_CONTINUE;
         }
@@ -350,40 +379,54 @@ private:
             return event.u.Exception.dwFirstChance ? DBG_EXCEPTION_NOT_HANDLED : DBG_CONTINUE;
         auto found = breakpoints_.find(address);
         if (found == breakpoints_.end())
-            return DBG_CONTINUE; // the loader's breakpoint
+        {
+            // Another thread's stop at a breakpoint taken out meanwhile:
+            // it runs the original instruction again.
+            if (removed_.count(address))
+                set_eip(event.dwThreadId, address, false);
+            return DBG_CONTINUE; // else the loader's breakpoint
+        }
         double time = now_ms() - begin_;
         breakpoint b = found->second;
         poke(address, b.original);
-        HANDLE thread = OpenThread(THREAD_GET_CONTEXT | THREAD_SET_CONTEXT, FALSE, event.dwThreadId);
+        // Another thread got there first (a library's own message loop):
+        // step over and wait on.
+        bool other_thread = event.dwThreadId != main_thread_;
+        set_eip(event.dwThreadId, address, other_thread);
+        if (other_thread)
+        {
+            rearm_[event.dwThreadId] = address;
+            return DBG_CONTINUE;
+        }
+        breakpoints_.erase(found);
+        removed_.insert(address);
+        if (!times->count(b.mark))
+            (*times)[b.mark] = time;
+        if (b.mark == MESSAGE_LOOP)
+        {
+            for (auto &left : breakpoints_)
+            {
+                poke(left.first, left.second.original);
+                removed_.insert(left.first);
+            }
+            breakpoints_.clear();
+            reached_loop_ = true;
+        }
+        return DBG_CONTINUE;
+    }
+
+    // Back to the breakpoint's address, optionally one instruction at a time.
+    void set_eip(DWORD thread_id, DWORD address, bool single_step)
+    {
+        HANDLE thread = OpenThread(THREAD_GET_CONTEXT | THREAD_SET_CONTEXT, FALSE, thread_id);
         CONTEXT context = {};
         context.ContextFlags = CONTEXT_CONTROL;
         GetThreadContext(thread, &context);
         context.Eip = address;
-        // Another thread got there first (a library's own message loop):
-        // step over and wait on.
-        bool other_thread = event.dwThreadId != main_thread_;
-        if (other_thread)
-        {
+        if (single_step)
             context.EFlags |= 0x100;
-            rearm_[event.dwThreadId] = address;
-        }
         SetThreadContext(thread, &context);
-        if (!other_thread)
-        {
-            breakpoints_.erase(found);
-            if (!times->count(b.mark))
-                (*times)[b.mark] = time;
-            if (b.mark == MESSAGE_LOOP)
-            {
-                for (auto &left : breakpoints_)
-                    poke(left.first, left.second.original);
-                breakpoints_.clear();
-                *attached = false;
-            }
-
-        }
         CloseHandle(thread);
-        return DBG_CONTINUE;
     }
 
     const program &p_;
@@ -395,6 +438,9 @@ private:
     double begin_ = 0;
     std::map<DWORD, breakpoint> breakpoints_;
     std::map<DWORD, DWORD> rearm_;
+    std::set<DWORD> removed_;
+    bool reached_loop_ = false;
+    std::string failure_;
 };
 
 // Milliseconds to the idle main window with nothing attached, or -1.
@@ -427,6 +473,7 @@ struct figures
     std::vector<double> stops;
     std::vector<double> debug_lines;
     int failed_debug_runs = 0;
+    std::string first_failure;
     int missing_marks = 0;
 };
 
@@ -437,7 +484,8 @@ void run_debugged(const std::string &folder, const program &p, figures *f)
     step_debugger debugger(p, folder);
     if (!debugger.run(&times, &debug_lines))
     {
-        f->failed_debug_runs++;
+        if (!f->failed_debug_runs++)
+            f->first_failure = debugger.failure();
         return;
     }
     double previous = 0;
@@ -493,7 +541,10 @@ void print_marks(const std::string &folder, const std::vector<std::string> &extr
         for (auto &mark : times)
             marks.push_back({ mark.second, mark.first });
         std::sort(marks.begin(), marks.end());
-        printf("%s%s:\n", p->file, ok ? "" : " (failed)");
+        if (ok)
+            printf("%s:\n", p->file);
+        else
+            printf("%s (failed: %s):\n", p->file, debugger.failure().c_str());
         for (auto &mark : marks)
             printf("  %9.1f  %s\n", mark.first, mark.second.c_str());
     }
@@ -505,6 +556,15 @@ int main(int argc, char **argv)
     GetModuleFileNameA(NULL, path, MAX_PATH);
     *strrchr(path, '\\') = '\0';
     std::string folder = path;
+    // Both programs time a visible window: without a display neither makes one.
+    HWND probe = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 1, 1, NULL, NULL, NULL, NULL);
+    if (!probe)
+    {
+        fprintf(stderr, "startup_bench: no display to open windows on (DISPLAY is not set or not reachable); "
+                        "scripts/bench startup starts a private one\n");
+        return 1;
+    }
+    DestroyWindow(probe);
     if (argc > 1 && strcmp(argv[1], "marks") == 0)
     {
         print_marks(folder, std::vector<std::string>(argv + 2, argv + argc));
@@ -547,7 +607,13 @@ int main(int argc, char **argv)
     printf("  one breakpoint stop, taken off each step between two: %.2f ms\n", stop);
     printf("  debug lines written by gamecfg.exe: %.0f\n", median(l.debug_lines));
     if (l.failed_debug_runs || r.failed_debug_runs || l.missing_marks || r.missing_marks)
+    {
         printf("  incomplete: %d + %d debugged runs failed, %d + %d marks not reached\n", l.failed_debug_runs,
                r.failed_debug_runs, l.missing_marks, r.missing_marks);
+        for (const figures *f : { &l, &r })
+            if (f->failed_debug_runs)
+                printf("  first failed debugged run of %s: %s\n", f == &l ? launcher.file : platform.file,
+                       f->first_failure.c_str());
+    }
     return 0;
 }
