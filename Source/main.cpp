@@ -25,6 +25,15 @@ tab_page_struct *current_tab_page = NULL;
 
 static bool main_class_registered = false;
 
+// One launcher per session: a second one would keep its own copy of the
+// settings and bindings and write it over the first one's.
+static const char LAUNCHER_MUTEX_NAME[] = "Local\\Ostrelle Game Configuration";
+// Marks the launcher's main window, which a second start looks for: the
+// class name is common and the caption follows the language.
+static const char LAUNCHER_WINDOW_PROPERTY[] = "Ostrelle Game Configuration";
+// How long a second start waits for the first one's window.
+static const DWORD LAUNCHER_WINDOW_WAIT_MS = 5000;
+
 static window_control_struct window_controls[] =
 {
     WINDOW_CONTROL_PLACEHOLDERS,
@@ -295,6 +304,7 @@ void create_main_window(void)
                                   NULL, NULL, program_instance, NULL);
     if (!main_window)
         fatal_error("Failed to create main window (%ld)", (long) GetLastError());
+    SetPropA(main_window, LAUNCHER_WINDOW_PROPERTY, (HANDLE) 1);
     set_shared_font(main_window);
 
     centre_window(main_window, 460, 215);
@@ -379,8 +389,61 @@ void shut_down_launcher(void)
     free_bitmap_data();
 }
 
+static BOOL CALLBACK find_launcher_window(HWND window, LPARAM lparam)
+{
+    char class_name[16];
+    if (!GetClassNameA(window, class_name, sizeof class_name) || strcmp(class_name, "Main Window") != 0 ||
+        !GetPropA(window, LAUNCHER_WINDOW_PROPERTY))
+        return TRUE;
+    *(HWND *) lparam = window;
+    return FALSE;
+}
+
+// Restored when minimised, and the window the player works in on top (the
+// Controller Configuration window when it is open).
+static void bring_forward(HWND window)
+{
+    if (IsIconic(window))
+        ShowWindow(window, SW_RESTORE);
+    HWND popup = GetLastActivePopup(window);
+    SetForegroundWindow(popup && IsWindowVisible(popup) ? popup : window);
+}
+
+bool another_launcher_running(void)
+{
+    // Held until the process ends; never closed.
+    HANDLE mutex = CreateMutexA(NULL, FALSE, LAUNCHER_MUTEX_NAME);
+    if (!mutex)
+    {
+        // Nothing to coordinate with: better one launcher too many than none.
+        debug_print("CreateMutex failed (%ld)", (long) GetLastError());
+        return false;
+    }
+    DWORD wait = WaitForSingleObject(mutex, 0);
+    if (wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED)
+        return false;
+    debug_print("another launcher is running");
+    DWORD start = GetTickCount();
+    for (;;)
+    {
+        HWND other = NULL;
+        EnumWindows(find_launcher_window, (LPARAM) &other);
+        if (other)
+        {
+            bring_forward(other);
+            break;
+        }
+        if (GetTickCount() - start >= LAUNCHER_WINDOW_WAIT_MS)
+            break;
+        Sleep(50);
+    }
+    return true;
+}
+
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {
+    if (another_launcher_running())
+        return 0;
     start_launcher(instance);
     run_message_loop();
     shut_down_launcher();

@@ -103,6 +103,12 @@ void insert_tab_pages(void);
 void open_tab_page(int index);
 void close_tab_page(void);
 
+// Takes the session's launcher lock; when another launcher holds it,
+// brings that one's main window forward (waiting a few seconds for it to
+// appear) and gives true: this start then ends at once, having made no
+// window and written nothing.
+bool another_launcher_running(void);
+
 // Start-up steps 1 to 9 (everything before the message loop); the entry
 // point runs it, then the loop, then shutdown.
 void start_launcher(HINSTANCE instance);
