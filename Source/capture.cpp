@@ -221,7 +221,12 @@ static BOOL CALLBACK enumerate_axis(LPCDIDEVICEOBJECTINSTANCEA object, LPVOID co
     range.diph.dwObj = object->dwOfs;
     range.diph.dwHow = DIPH_BYOFFSET;
     if (SUCCEEDED(device->GetProperty(DIPROP_RANGE, &range.diph)))
+    {
         set_axis_range(mapping_code, range.lMin, range.lMax);
+        if (range.lMin >= range.lMax)
+            debug_print("Axis %d reports the range %ld to %ld, not watched", mapping_code, (long) range.lMin,
+                        (long) range.lMax);
+    }
     return DIENUM_CONTINUE;
 }
 
@@ -245,15 +250,29 @@ static void take_reading(const DIJOYSTATE2 *state, capture_reading *reading)
 // changed in it stay.
 #define JOYSTICK_STEP_FAILED(...) (warning_box(__VA_ARGS__), false)
 
-static bool read_state(IDirectInputDevice8A *device, capture_reading *reading)
+static HRESULT get_reading(IDirectInputDevice8A *device, capture_reading *reading)
 {
     DIJOYSTATE2 state;
     memset(&state, 0, sizeof state);
     HRESULT result = device->GetDeviceState(sizeof state, &state);
+    if (SUCCEEDED(result))
+        take_reading(&state, reading);
+    return result;
+}
+
+static bool read_state(IDirectInputDevice8A *device, capture_reading *reading)
+{
+    HRESULT result = get_reading(device, reading);
     if (FAILED(result))
         return JOYSTICK_STEP_FAILED("Failed to get device state (0x%08x)", (unsigned int) result);
-    take_reading(&state, reading);
     return true;
+}
+
+// Input lost between the poll and the read (another program took the
+// device, the window lost the foreground) is not a failure of the pad.
+static bool is_lost_input(HRESULT result)
+{
+    return result == DIERR_INPUTLOST || result == DIERR_NOTACQUIRED;
 }
 
 static int32_t confirm_axis(int mapping_code, void *context)
@@ -317,13 +336,17 @@ int capture_joystick_control(uint32_t allowed_control_types, int *button_index)
     prompt_repaint_due = false;
     while (ready && !capture_cancel_requested)
     {
-        if (FAILED(device->Poll()))
+        capture_reading current;
+        HRESULT result = FAILED(device->Poll()) ? DIERR_NOTACQUIRED : get_reading(device, &current);
+        if (is_lost_input(result))
             device->Acquire();
+        else if (FAILED(result))
+        {
+            JOYSTICK_STEP_FAILED("Failed to get device state (0x%08x)", (unsigned int) result);
+            break;
+        }
         else
         {
-            capture_reading current;
-            if (!read_state(device, &current))
-                break;
             if (decide_joystick_pass(allowed_control_types, &baseline, &current, confirm_axis, device,
                                      &mapping_code, button_index))
                 break;

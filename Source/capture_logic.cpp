@@ -94,6 +94,10 @@ int decide_joystick_pass(uint32_t allowed_control_types, const capture_reading *
     if (allowed_control_types & CONTROL_TYPE_AXIS)
         for (int k = 0; k < NUM_CAPTURE_AXES; k++)
         {
+            // An empty or inverted range gives no travel to pass: its
+            // noise would bind it at once.
+            if (axis_ranges[k].minimum >= axis_ranges[k].maximum)
+                continue;
             int32_t b = baseline->axes[k];
             int32_t c = current->axes[k];
             if (!axis_has_moved(b, c, axis_ranges[k].range))

@@ -23,6 +23,17 @@ int find_keyboard_conflict(const action_mapping *map, int *first, int *second)
     return 0;
 }
 
+// A hat direction is its code alone: the second number of a hat binding
+// means nothing, whatever a hand-edited file puts there.
+static int same_control(const action_mapping *a, const action_mapping *b)
+{
+    if (a->mapping_code != b->mapping_code)
+        return 0;
+    if (a->mapping_code >= POV_LEFT && a->mapping_code <= POV_DOWN)
+        return 1;
+    return a->button_index == b->button_index;
+}
+
 int find_joystick_conflict(const action_mapping *map, int *first, int *second)
 {
     // The user-interface actions may share their controls with driving actions.
@@ -31,7 +42,7 @@ int find_joystick_conflict(const action_mapping *map, int *first, int *second)
         if (!is_bound(&map[j]) || map[j].control_name[0] == '\0')
             continue;
         for (int i = j + 1; i < NUM_JOYSTICK_ACTIONS; i++)
-            if (map[i].mapping_code == map[j].mapping_code && map[i].button_index == map[j].button_index)
+            if (same_control(&map[i], &map[j]))
             {
                 *first = j;
                 *second = i;

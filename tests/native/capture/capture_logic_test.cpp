@@ -254,4 +254,30 @@ TEST(joystick_pass, noisy_pedals_resting_at_the_top_leave_the_button)
     EXPECT_EQ(0, index);
 }
 
+// A device may report an empty or inverted range; its noise must not bind
+// the axis at once, and the button pressed with it is still taken.
+TEST(joystick_pass, axis_with_an_empty_or_inverted_range_is_not_watched)
+{
+    const struct { int32_t minimum, maximum; } ranges[] = { { 100, 100 }, { 65535, 0 }, { 0, -1 } };
+    for (const auto &r : ranges)
+    {
+        reset_axis_ranges();
+        set_axis_range(AXIS_X, r.minimum, r.maximum);
+        capture_reading baseline = resting();
+        capture_reading current = resting();
+        current.axes[AXIS_X] = 32770;
+        current.buttons[2] = 0x80;
+        fake_confirmation fake;
+        for (int32_t &value : fake.values)
+            value = 32760;
+        int code = 99, index = 99;
+        ASSERT_EQ(1, decide_joystick_pass(7, &baseline, &current, confirm, &fake, &code, &index))
+            << r.minimum << " to " << r.maximum;
+        EXPECT_EQ(BUTTON, code) << r.minimum << " to " << r.maximum;
+        EXPECT_EQ(2, index);
+        EXPECT_TRUE(fake.asked.empty()) << r.minimum << " to " << r.maximum;
+    }
+    reset_axis_ranges();
+}
+
 } // namespace

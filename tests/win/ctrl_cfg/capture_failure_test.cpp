@@ -14,6 +14,7 @@
 #include "controls.h"
 #include "ctrl_cfg.h"
 #include "ctrl_db.h"
+#include "LANGUAGE.h"
 #include "win_test_support.h"
 
 namespace {
@@ -87,9 +88,10 @@ TEST(capture_failures, each_failed_joystick_step_warns_and_cancels)
         // The pad pulled out while the baseline is read.
         { "fail poll 0x8007001E from 4\n", "Failed to poll device (0x8007001e)" },
         { "fail state 0x8007000C from 10 to 10\n", "Failed to get device state (0x8007000c)" },
-        // A read after a successful poll in the loop.
-        { "fail state 0x8007001E from 11 to 11\nstate after 12 polls b1=128\n",
-          "Failed to get device state (0x8007001e)" },
+        // A read after a successful poll in the loop (lost input there is
+        // acquired again).
+        { "fail state 0x80004005 from 11 to 11\nstate after 12 polls b1=128\n",
+          "Failed to get device state (0x80004005)" },
     };
     for (const failure_case &c : cases)
     {
@@ -105,6 +107,27 @@ TEST(capture_failures, each_failed_joystick_step_warns_and_cancels)
         // Whatever was made is released.
         EXPECT_EQ(dinput8_log_count("SetDataFormat joystick"), dinput8_log_count("Release joystick")) << c.script;
         EXPECT_TRUE(IsWindow(config_window)) << c.script;
+    }
+}
+
+// Lost between a successful poll and the read (the pad is still there):
+// acquired again, and the capture goes on to the player's button.
+TEST(capture_failures, input_lost_at_a_read_in_the_loop_is_acquired_again)
+{
+    const char *const scripts[] = {
+        "fail state 0x8007001E from 11 to 11\nstate after 12 polls b1=128\n",
+        "fail state 0x8007000C from 11 to 12\nstate after 12 polls b1=128\n",
+    };
+    // The prompt of a capture that goes on is drawn from the string library.
+    current_language_string_dll_instance = LoadLibraryA((test_program_folder() + "\\str_eng.dll").c_str());
+    ASSERT_TRUE(current_language_string_dll_instance);
+    for (const char *script : scripts)
+    {
+        clear_recorded_boxes();
+        clear_dinput8_log();
+        EXPECT_EQ("12:1", capture_with(script, true)) << script;
+        EXPECT_TRUE(recorded_boxes().empty()) << script;
+        EXPECT_TRUE(dinput8_log_has("state call 11 fails")) << script;
     }
 }
 
