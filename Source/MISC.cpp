@@ -111,16 +111,41 @@ void get_launcher_file_path(const char *relative_path, char *buffer, size_t buff
     // Resolved from the executable's own folder, never the current folder,
     // so that a shortcut with another working folder still finds the files
     // and no library can be planted in the working folder.
-    char folder[MAX_PATH];
+    // Larger than any path the file calls take, so that a long one is
+    // seen whole in the message rather than cut.
+    char folder[1024];
     DWORD length = GetModuleFileNameA(NULL, folder, sizeof folder);
     if (length == 0 || length >= sizeof folder)
-        folder[0] = '\0';
+        fatal_error("Failed to find the launcher's own folder (%ld)", (long) GetLastError());
     char *slash = strrchr(folder, '\\');
-    if (slash)
-        slash[1] = '\0';
-    else
-        strcpy(folder, ".\\");
-    snprintf(buffer, buffer_size, "%s%s", folder, relative_path);
+    if (!slash)
+        fatal_error("Failed to find the launcher's own folder in \"%s\"", folder);
+    slash[1] = '\0';
+    int needed = snprintf(buffer, buffer_size, "%s%s", folder, relative_path);
+    if (needed < 0 || (size_t) needed >= buffer_size || needed > LONGEST_PATH)
+        fatal_error("The launcher's folder is too long for its files (at most %d characters): \"%s%s\"",
+                    LONGEST_PATH, folder, relative_path);
+}
+
+int last_file_error(void)
+{
+    return (int) GetLastError();
+}
+
+int file_error_is_absent(int error)
+{
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
+void file_error_text(int error, char *buffer, size_t buffer_size)
+{
+    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, NULL, (DWORD) error,
+                                  0, buffer, (DWORD) buffer_size, NULL);
+    // The system's texts end with a line break.
+    while (length > 0 && (buffer[length - 1] == '\n' || buffer[length - 1] == '\r' || buffer[length - 1] == ' '))
+        buffer[--length] = '\0';
+    if (length == 0)
+        snprintf(buffer, buffer_size, "error %d", error);
 }
 
 HMODULE load_system_library(const char *file_name)
@@ -141,7 +166,7 @@ system_function get_system_function(const char *file_name, const char *function_
     return (system_function) GetProcAddress(library, function_name);
 }
 
-void get_app_data_folder(char *buffer, size_t buffer_size)
+int get_app_data_folder(char *buffer, size_t buffer_size)
 {
     typedef HRESULT (WINAPI *get_folder_path_function)(HWND, int, HANDLE, DWORD, LPSTR);
     static HMODULE shell_library = NULL;
@@ -154,10 +179,11 @@ void get_app_data_folder(char *buffer, size_t buffer_size)
                 GetProcAddress(shell_library, "SHGetFolderPathA");
     }
     char folder[MAX_PATH];
-    if (get_folder_path && get_folder_path(NULL, 0x1A /* CSIDL_APPDATA */, NULL, 0, folder) == S_OK)
-        snprintf(buffer, buffer_size, "%s", folder);
-    else
-        snprintf(buffer, buffer_size, ".");
+    buffer[0] = '\0';
+    if (!get_folder_path || get_folder_path(NULL, 0x1A /* CSIDL_APPDATA */, NULL, 0, folder) != S_OK)
+        return 0;
+    int needed = snprintf(buffer, buffer_size, "%s", folder);
+    return needed >= 0 && (size_t) needed < buffer_size;
 }
 
 FILE *open_file(const char *path, const char *mode)

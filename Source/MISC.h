@@ -27,12 +27,25 @@ int warning_box(const char *format, ...) __attribute__((format(printf, 1, 2)));
 // the terminator); asserts that a library is loaded. A missing id gives "".
 void load_language_string(int id, char *buffer, int buffer_size);
 
-// The user's application-data folder, or "." when it cannot be had.
-void get_app_data_folder(char *buffer, size_t buffer_size);
+// The longest path the ANSI file calls take, without its terminator.
+#define LONGEST_PATH 259
+
+// The user's application-data folder; 0 (and "") when it cannot be had or
+// does not fit the buffer.
+int get_app_data_folder(char *buffer, size_t buffer_size);
 
 // A file of the launcher's own, named relative to the folder of the
-// launcher's executable (for example "..\\trundle.exe").
+// launcher's executable (for example "..\\trundle.exe"). A path that does
+// not fit (the buffer or LONGEST_PATH) is fatal: nothing is ever looked
+// for in another folder instead.
 void get_launcher_file_path(const char *relative_path, char *buffer, size_t buffer_size);
+
+// The system's error code of the file call that just failed (GetLastError,
+// errno natively), whether it means that the file is not there, and its
+// text for a message.
+int last_file_error(void);
+int file_error_is_absent(int error);
+void file_error_text(int error, char *buffer, size_t buffer_size);
 
 // fopen for the window-less units: paths use backslashes on every build.
 FILE *open_file(const char *path, const char *mode);

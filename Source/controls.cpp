@@ -140,12 +140,12 @@ void init_controls_page(void)
     if (FAILED(result))
         fatal_error("Failed enumerate controller devices (0x%08x)", (unsigned int) result);
 
-    int read_whole = read_controller_data_file();
+    int found = read_controller_data_file();
     for (int player_index = 0; player_index < MAX_PLAYERS; player_index++)
         fill_new_maps(player_index);
     // What could not be read is about to be overwritten: keep the damaged
-    // file for the player.
-    if (!read_whole)
+    // file for the player (a failed backup holds the file instead).
+    if (found == CONTROLLER_FILE_DAMAGED)
         back_up_controller_data_file();
     write_controller_data_file();
 }
@@ -180,7 +180,7 @@ static void on_controller_selected(void)
     else
         players_joystick[player_index] = &attached_joysticks[controller_index - 1];
     show_player_choice(player_index);
-    write_controller_data_file();
+    write_changed_controller_data_file();
     // Now both on the keyboard: keys they share are named; the choice stands.
     if (previous && !players_joystick[player_index])
         warn_of_shared_keys(main_window, player_index);
@@ -195,7 +195,7 @@ static void on_controller_type_selected(void)
     joystick_device *device = players_joystick[player_index];
     set_controller_type(&device->instance_guid, controller_type_index);
     device->controller_type = controller_type_index;
-    write_controller_data_file();
+    write_changed_controller_data_file();
 }
 
 static void on_configure(void)
@@ -203,7 +203,7 @@ static void on_configure(void)
     int player_index = selected_player();
     joystick_device *device = players_joystick[player_index];
     run_controller_configuration(device ? &device->instance_guid : NULL, player_index);
-    write_controller_data_file();
+    write_changed_controller_data_file();
 }
 
 // Bindings only: the controller type is the player's own choice in the
@@ -223,7 +223,7 @@ static void on_load_defaults(void)
         load_default_mapping(get_keyboard_action_map(player_index, NULL), NULL, player_index);
     // The box says the defaults are loaded: they are kept even when the
     // player quits right after.
-    write_controller_data_file();
+    write_changed_controller_data_file();
 
     char text[TEXT_BUFFER_SIZE];
     load_language_string(IDS_CONTROLS_DEFAULTS_LOADED, text, sizeof text);

@@ -8,6 +8,7 @@
 #include <string.h>
 
 #include "MISC.h"
+#include "ctrl_file.h"
 #include "ctrl_names.h"
 #include "string_ids.h"
 
@@ -314,6 +315,8 @@ void init_controller_database(void)
     check_action_table(keyboard_actions, NUM_KEYBOARD_ACTIONS);
     check_action_table(joystick_actions, NUM_JOYSTICK_ACTIONS);
     controller_database_initialised = 1;
+    // A new store has nothing read from the file to keep.
+    controller_data_file_held = 0;
 }
 
 action_mapping *get_keyboard_action_map(int player_index, int *existed)

@@ -30,9 +30,13 @@ int load_file_bytes(const char *path, text_file_data *text)
     text->data = NULL;
     text->size = 0;
     text->position = 0;
+    text->error = 0;
     FILE *file = open_file(path, "rb");
     if (!file)
+    {
+        text->error = last_file_error();
         return 0;
+    }
     size_t capacity = 0;
     int ok = 1;
     for (;;)
@@ -52,9 +56,13 @@ int load_file_bytes(const char *path, text_file_data *text)
             break;
         }
     }
+    int error = ok ? 0 : last_file_error();
     fclose(file);
     if (!ok)
+    {
         free_text_file(text);
+        text->error = error;
+    }
     return ok;
 }
 
@@ -132,16 +140,51 @@ static void skip_brace(text_file_data *text, int skip_leading_space, char brace)
 
 // ---- Data file
 
-void get_controller_data_file_path(char *buffer, size_t buffer_size)
+int controller_data_file_held = 0;
+
+// The longest suffix the backups add: ".bak9".
+#define BACKUP_SUFFIX_ROOM 5
+#define MAX_BACKUPS 9
+
+// The whole path, however long, for the messages; "" without an
+// application-data folder.
+static void build_data_file_path(char *buffer, size_t buffer_size)
 {
-    char path[CONTROLLER_PATH_SIZE];
-    get_app_data_folder(path, sizeof path);
+    char folder[1024];
+    if (get_app_data_folder(folder, sizeof folder))
+        snprintf(buffer, buffer_size, "%s\\Ostrelle\\ctrllers.dat", folder);
+    else
+        buffer[0] = '\0';
+}
+
+int get_controller_data_file_path(char *buffer, size_t buffer_size)
+{
+    char path[1100];
+    build_data_file_path(path, sizeof path);
     size_t length = strlen(path);
-    snprintf(path + length, sizeof path - length, "\\Ostrelle");
-    make_directory(path);
-    length = strlen(path);
-    snprintf(path + length, sizeof path - length, "\\ctrllers.dat");
+    if (length == 0 || length >= buffer_size || length + BACKUP_SUFFIX_ROOM > LONGEST_PATH)
+    {
+        buffer[0] = '\0';
+        return 0;
+    }
     snprintf(buffer, buffer_size, "%s", path);
+    char *file_name = strrchr(buffer, '\\');
+    *file_name = '\0';
+    make_directory(buffer);
+    *file_name = '\\';
+    return 1;
+}
+
+// At the reading, once per start: the bindings then live in memory only.
+static void warn_about_path(void)
+{
+    char path[1100];
+    build_data_file_path(path, sizeof path);
+    if (!path[0])
+        warning_box("Failed to find the application-data folder: the controller bindings cannot be kept");
+    else
+        warning_box("The path of the controller data file is too long (at most %d characters): \"%s\"",
+                    LONGEST_PATH - BACKUP_SUFFIX_ROOM, path);
 }
 
 static void format_guid(char *buffer, size_t buffer_size, const GUID *guid)
@@ -152,13 +195,17 @@ static void format_guid(char *buffer, size_t buffer_size, const GUID *guid)
              guid->Data4[4], guid->Data4[5], guid->Data4[6], guid->Data4[7]);
 }
 
-// Neither reader can take back an empty name or one with a double quote.
+// Neither reader can take back an empty name, one with a double quote, or
+// one with a line break or another control character, as a badly made or
+// hostile device may report.
 static void writable_device_name(char *buffer, size_t buffer_size, const char *device_name)
 {
     snprintf(buffer, buffer_size, "%s", device_name[0] ? device_name : "Game Controller");
     for (char *c = buffer; *c; c++)
         if (*c == '"')
             *c = '\'';
+        else if ((unsigned char) *c < 0x20 || *c == 0x7F)
+            *c = ' ';
 }
 
 // The bytes of the file, built in memory so that they can be compared
@@ -276,7 +323,16 @@ void write_controller_data_file(void)
 {
     ASSERT (controller_database_initialised);
     char path[CONTROLLER_PATH_SIZE];
-    get_controller_data_file_path(path, sizeof path);
+    if (!get_controller_data_file_path(path, sizeof path))
+    {
+        debug_print("No path for the controller data file: nothing written");
+        return;
+    }
+    if (controller_data_file_held)
+    {
+        debug_print("\"%s\" is left as it is until a binding changes", path);
+        return;
+    }
     text_output bytes = {};
     for (int player_index = 0; player_index < MAX_PLAYERS; player_index++)
         write_player(&bytes, player_index);
@@ -311,14 +367,67 @@ void write_controller_data_file(void)
     }
 }
 
-void back_up_controller_data_file(void)
+// Copies the file to the first free backup name, unless a backup already
+// holds its bytes; 1 when it is kept. With warn, a failure warns.
+static int keep_backup(const char *path, int warn)
 {
-    char path[CONTROLLER_PATH_SIZE];
-    get_controller_data_file_path(path, sizeof path);
+    text_file_data file;
+    int readable = load_file_bytes(path, &file);
     char backup_path[CONTROLLER_PATH_SIZE + 8];
     snprintf(backup_path, sizeof backup_path, "%s.bak", path);
-    if (!copy_file(path, backup_path))
-        debug_print("Failed to keep \"%s\" as \"%s\"", path, backup_path);
+    int kept = 0;
+    for (int n = 1; n <= MAX_BACKUPS && readable && !kept; n++)
+    {
+        if (n == 1)
+            snprintf(backup_path, sizeof backup_path, "%s.bak", path);
+        else
+            snprintf(backup_path, sizeof backup_path, "%s.bak%d", path, n);
+        text_file_data backup;
+        if (load_file_bytes(backup_path, &backup))
+        {
+            kept = backup.size == file.size && (file.size == 0 || memcmp(backup.data, file.data, file.size) == 0);
+            free_text_file(&backup);
+        }
+        else if (file_error_is_absent(backup.error))
+        {
+            kept = copy_file(path, backup_path);
+            break;
+        }
+    }
+    if (readable)
+        free_text_file(&file);
+    if (!kept)
+    {
+        if (warn)
+            warning_box("Failed to keep \"%s\" as \"%s\"; it is left as it is", path, backup_path);
+        else
+            debug_print("Failed to keep \"%s\" as \"%s\"", path, backup_path);
+    }
+    return kept;
+}
+
+int back_up_controller_data_file(void)
+{
+    char path[CONTROLLER_PATH_SIZE];
+    if (!get_controller_data_file_path(path, sizeof path))
+        return 0;
+    if (keep_backup(path, 1))
+        return 1;
+    controller_data_file_held = 1;
+    return 0;
+}
+
+void write_changed_controller_data_file(void)
+{
+    char path[CONTROLLER_PATH_SIZE];
+    if (controller_data_file_held && get_controller_data_file_path(path, sizeof path))
+    {
+        // The player's change wins over a file that could not be read;
+        // a copy of it is kept when it can be made.
+        keep_backup(path, 0);
+        controller_data_file_held = 0;
+    }
+    write_controller_data_file();
 }
 
 // A field of text up to the next double quote, as scanf's %[^"] takes it
@@ -515,16 +624,30 @@ static int read_player(text_file_data *text, const char *path, int player_index)
 int read_controller_data_file(void)
 {
     ASSERT (controller_database_initialised);
+    controller_data_file_held = 0;
     char path[CONTROLLER_PATH_SIZE];
-    get_controller_data_file_path(path, sizeof path);
+    if (!get_controller_data_file_path(path, sizeof path))
+    {
+        warn_about_path();
+        return CONTROLLER_FILE_UNREADABLE;
+    }
     text_file_data text;
     if (!load_text_file(path, &text))
-        return 1;
+    {
+        if (file_error_is_absent(text.error))
+            return CONTROLLER_FILE_READ;
+        // Written over, it would take the player's bindings with it.
+        char reason[256];
+        file_error_text(text.error, reason, sizeof reason);
+        warning_box("Failed to read \"%s\": %s", path, reason);
+        controller_data_file_held = 1;
+        return CONTROLLER_FILE_UNREADABLE;
+    }
     remove_joystick_action_maps(0);
     remove_joystick_action_maps(1);
     int complete = 1;
     for (int player_index = 0; player_index < MAX_PLAYERS && complete; player_index++)
         complete = read_player(&text, path, player_index);
     free_text_file(&text);
-    return complete;
+    return complete ? CONTROLLER_FILE_READ : CONTROLLER_FILE_DAMAGED;
 }

@@ -7,14 +7,39 @@
 #include <stddef.h>
 #include "ctrl_db.h"
 
-// "ctrllers.dat" in the per-user "Ostrelle" folder.
-void get_controller_data_file_path(char *buffer, size_t buffer_size);
-// Reads the file into the store. Gives 1 when the file was absent or read
-// whole, 0 when reading stopped on a fault (the store keeps what was read).
+// "ctrllers.dat" in the per-user "Ostrelle" folder, which is created. 0
+// when there is no such path that the file calls take with the backups'
+// suffixes (buffer then holds "").
+int get_controller_data_file_path(char *buffer, size_t buffer_size);
+
+// What read_controller_data_file found.
+enum
+{
+    // Reading stopped on a fault; the store keeps what was read.
+    CONTROLLER_FILE_DAMAGED = 0,
+    // Absent, or read whole.
+    CONTROLLER_FILE_READ = 1,
+    // There but not readable whole (locked, access denied, a read error),
+    // or no path for it: the player has been warned, nothing was read, and
+    // the file is held until the player changes something.
+    CONTROLLER_FILE_UNREADABLE = 2,
+};
 int read_controller_data_file(void);
-// Keeps a damaged file as "ctrllers.dat.bak" before it is rewritten.
-void back_up_controller_data_file(void);
+// Keeps a damaged file as "ctrllers.dat.bak" before it is rewritten; a
+// backup that exists is never overwritten: the next one is
+// "ctrllers.dat.bak2", up to "ctrllers.dat.bak9", and a file that one of
+// them already holds is not kept twice. 0 after a failure, which has
+// warned and holds the file.
+int back_up_controller_data_file(void);
+// Writes the store to the file, unless the file is held.
 void write_controller_data_file(void);
+// The same for a change that the player made: a held file is kept as a
+// backup when it can be copied, then replaced.
+void write_changed_controller_data_file(void);
+
+// Whether the file is held: it is left as it is until the player changes
+// something. Set by the reading and the backup; a new store clears it.
+extern int controller_data_file_held;
 
 // Room for a path of 255 characters and the terminator.
 #define CONTROLLER_PATH_SIZE 256
@@ -27,6 +52,8 @@ struct text_file_data
     char *data;
     size_t size;
     size_t position;
+    // last_file_error() of a failed load.
+    int error;
 };
 
 // 1 when the file could be opened and read; free it with free_text_file.

@@ -1,6 +1,9 @@
 // "ctrllers.dat": path, bytes written, reading back, damaged files.
 #include "ctrl_test_support.h"
 
+#include <dirent.h>
+#include <errno.h>
+#include <string.h>
 #include <utime.h>
 
 #include <vector>
@@ -445,16 +448,151 @@ TEST_F(file_test, a_write_of_the_bytes_the_file_holds_touches_nothing)
     EXPECT_TRUE(native_platform::warnings.empty());
 }
 
+// A backup that exists may hold the player's last good file: it stays, and
+// the damaged file takes the next free name.
 TEST_F(file_test, damaged_file_is_kept_as_a_backup)
 {
     write_data_file("old backup");
     rename(data_file().c_str(), (data_file() + ".bak").c_str());
     std::string damaged = replace_once(golden("ctrllers_mixed.dat"), "PLAYER 2:", "PLAYER 3:");
-    EXPECT_EQ(read_into_fresh_store(damaged), 0);
-    back_up_controller_data_file();
+    EXPECT_EQ(read_into_fresh_store(damaged), CONTROLLER_FILE_DAMAGED);
+    EXPECT_EQ(back_up_controller_data_file(), 1);
     write_controller_data_file();
-    EXPECT_SAME_LINES(read_bytes(data_file() + ".bak"), damaged);
+    EXPECT_EQ(read_bytes(data_file() + ".bak"), "old backup");
+    EXPECT_SAME_LINES(read_bytes(data_file() + ".bak2"), damaged);
     EXPECT_NE(read_bytes(data_file()), damaged);
+}
+
+// The same damage found at every start is kept once; other damage gets a
+// name of its own.
+TEST_F(file_test, damaged_file_found_again_is_kept_once)
+{
+    std::string damaged = replace_once(golden("ctrllers_mixed.dat"), "PLAYER 2:", "PLAYER 3:");
+    std::string other = replace_once(golden("ctrllers_mixed.dat"), "PLAYER 1:", "PLAYER 4:");
+    for (const std::string &bytes : { damaged, damaged, other, damaged })
+    {
+        EXPECT_EQ(read_into_fresh_store(bytes), CONTROLLER_FILE_DAMAGED);
+        EXPECT_EQ(back_up_controller_data_file(), 1);
+        write_controller_data_file();
+    }
+    EXPECT_EQ(read_bytes(data_file() + ".bak"), damaged);
+    EXPECT_EQ(read_bytes(data_file() + ".bak2"), other);
+    EXPECT_FALSE(file_exists(data_file() + ".bak3"));
+}
+
+// With no backup name free the damaged file is not written over at the
+// start, only once the player changes something.
+TEST_F(file_test, failed_backup_warns_and_leaves_the_file)
+{
+    write_data_file("");
+    for (int n = 1; n <= 9; n++)
+        write_bytes(data_file() + ".bak" + (n == 1 ? std::string() : std::to_string(n)), std::to_string(n));
+    std::string damaged = replace_once(golden("ctrllers_mixed.dat"), "PLAYER 2:", "PLAYER 3:");
+    EXPECT_EQ(read_into_fresh_store(damaged), CONTROLLER_FILE_DAMAGED);
+    native_platform::warnings.clear();
+    EXPECT_EQ(back_up_controller_data_file(), 0);
+    write_controller_data_file();
+    EXPECT_EQ(native_platform::warnings, std::vector<std::string>{
+        "Failed to keep \"" + data_file_path() + "\" as \"" + data_file_path() + ".bak9\"; it is left as it is" });
+    EXPECT_EQ(read_bytes(data_file()), damaged);
+    write_changed_controller_data_file();
+    EXPECT_NE(read_bytes(data_file()), damaged);
+    EXPECT_EQ(read_into_fresh_store(read_bytes(data_file())), CONTROLLER_FILE_READ);
+}
+
+// A device may report a name with a line break or other control
+// characters; the file must still read back, bindings and choice kept.
+TEST_F(file_test, control_characters_in_a_device_name_are_written_as_spaces)
+{
+    const GUID odd = make_guid(0x0DD, 1, 2, 3);
+    joystick_device *device = add_attached_joystick("Odd\nPad\r\tX\x7F\x01", &odd, &PAD_PRODUCT);
+    players_joystick[0] = device;
+    bind(&get_joystick_action_map(&odd, &PAD_PRODUCT, device->product_name, 0, 0, nullptr, 0)[8], AXIS_X, 0,
+         "X Axis -");
+    bind_key(&get_keyboard_action_map(1, nullptr)[0], 0x1E);
+    std::string bytes = written();
+    EXPECT_NE(bytes.find(":\"Odd Pad  X  \":0\r\n"), std::string::npos);
+
+    write_data_file(bytes);
+    clear_attached_joysticks();
+    init_controller_database();
+    joystick_device *again = add_attached_joystick("Odd\nPad\r\tX\x7F\x01", &odd, &PAD_PRODUCT);
+    EXPECT_EQ(read_controller_data_file(), CONTROLLER_FILE_READ);
+    EXPECT_TRUE(native_platform::warnings.empty());
+    EXPECT_EQ(players_joystick[0], again);
+    ASSERT_NE(first_joystick_action_map(0), nullptr);
+    EXPECT_EQ(first_joystick_action_map(0)->actions[8].mapping_code, AXIS_X);
+    EXPECT_EQ(get_keyboard_action_map(1, nullptr)[0].button_index, 0x1E);
+    EXPECT_EQ(written(), bytes);
+}
+
+// A file that is there but cannot be read whole (here a read error: a
+// folder in its place) is not replaced by the defaults: one warning with
+// the system's reason, and nothing written until the player changes
+// something.
+TEST_F(file_test, unreadable_file_is_held_until_the_player_changes_something)
+{
+    mkdir((root + "/appdata/Ostrelle").c_str(), 0777);
+    ASSERT_EQ(mkdir(data_file().c_str(), 0777), 0);
+    EXPECT_EQ(read_controller_data_file(), CONTROLLER_FILE_UNREADABLE);
+    EXPECT_EQ(native_platform::warnings, std::vector<std::string>{
+        "Failed to read \"" + data_file_path() + "\": " + strerror(EISDIR) });
+    write_controller_data_file();
+    EXPECT_EQ(native_platform::warnings.size(), 1u);
+    EXPECT_FALSE(file_exists(data_file() + ".new"));
+    rmdir(data_file().c_str());
+
+    write_data_file("theirs");
+    write_controller_data_file();
+    EXPECT_EQ(read_bytes(data_file()), "theirs");
+    write_changed_controller_data_file();
+    EXPECT_EQ(read_bytes(data_file() + ".bak"), "theirs");
+    EXPECT_EQ(read_bytes(data_file()), golden("ctrllers_fresh.dat"));
+    EXPECT_EQ(native_platform::warnings.size(), 1u);
+}
+
+std::vector<std::string> folder_entries(const std::string &folder)
+{
+    std::vector<std::string> names;
+    if (DIR *dir = opendir(folder.c_str()))
+    {
+        while (dirent *entry = readdir(dir))
+            if (strcmp(entry->d_name, ".") != 0 && strcmp(entry->d_name, "..") != 0)
+                names.push_back(entry->d_name);
+        closedir(dir);
+    }
+    return names;
+}
+
+// The path is never cut: too long for the file calls with a backup's
+// suffix, it is a warning at the reading, and nothing is made anywhere.
+TEST_F(file_test, a_data_file_path_that_does_not_fit_is_a_warning)
+{
+    // Lengths of the application-data folder; the path is 22 longer.
+    for (size_t length : { (size_t) 232, (size_t) 233, (size_t) 237, (size_t) 246 })
+    {
+        SCOPED_TRACE(length);
+        native_platform::warnings.clear();
+        std::string folder = root + "/appdata/";
+        folder += std::string(length - folder.size(), 'a');
+        native_platform::app_data_folder = folder;
+        mkdir(folder.c_str(), 0777);
+        init_controller_database();
+        bool fits = length == 232;
+        EXPECT_EQ(read_controller_data_file(), fits ? CONTROLLER_FILE_READ : CONTROLLER_FILE_UNREADABLE);
+        write_controller_data_file();
+        write_changed_controller_data_file();
+        EXPECT_EQ(file_exists(folder + "/Ostrelle/ctrllers.dat"), fits);
+        if (fits)
+            EXPECT_TRUE(native_platform::warnings.empty());
+        else
+        {
+            EXPECT_EQ(native_platform::warnings, std::vector<std::string>{
+                "The path of the controller data file is too long (at most 254 characters): \"" + folder +
+                "\\Ostrelle\\ctrllers.dat\"" });
+            EXPECT_EQ(folder_entries(folder), std::vector<std::string>{}) << "made for a path that does not fit";
+        }
+    }
 }
 }
 

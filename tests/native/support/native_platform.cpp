@@ -1,5 +1,6 @@
 #include "native_platform.h"
 
+#include <errno.h>
 #include <stdarg.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -74,15 +75,34 @@ void load_language_string(int id, char *buffer, int buffer_size)
         snprintf(buffer, buffer_size, "%s", found->second.c_str());
 }
 
-void get_app_data_folder(char *buffer, size_t buffer_size)
+int get_app_data_folder(char *buffer, size_t buffer_size)
 {
     const std::string &folder = native_platform::app_data_folder;
-    snprintf(buffer, buffer_size, "%s", folder.empty() ? "." : folder.c_str());
+    int needed = snprintf(buffer, buffer_size, "%s", folder.empty() ? "." : folder.c_str());
+    return needed >= 0 && (size_t) needed < buffer_size;
 }
 
 void get_launcher_file_path(const char *relative_path, char *buffer, size_t buffer_size)
 {
-    snprintf(buffer, buffer_size, "%s\\%s", native_platform::launcher_folder.c_str(), relative_path);
+    int needed = snprintf(buffer, buffer_size, "%s\\%s", native_platform::launcher_folder.c_str(), relative_path);
+    if (needed < 0 || (size_t) needed >= buffer_size || needed > LONGEST_PATH)
+        fatal_error("The launcher's folder is too long for its files (at most %d characters): \"%s\\%s\"",
+                    LONGEST_PATH, native_platform::launcher_folder.c_str(), relative_path);
+}
+
+int last_file_error(void)
+{
+    return errno;
+}
+
+int file_error_is_absent(int error)
+{
+    return error == ENOENT;
+}
+
+void file_error_text(int error, char *buffer, size_t buffer_size)
+{
+    snprintf(buffer, buffer_size, "%s", strerror(error));
 }
 
 static std::string unix_path(const char *path)
