@@ -6,6 +6,9 @@
 // starts a comment:
 //
 //   controller "<product name>" {instance guid} {product guid}
+//                                  in the name \n, \r and \t stand for a
+//                                  line feed, a carriage return and a tab,
+//                                  \\ and \" for themselves
 //   axis <offset> [<min> <max>]    an axis object of the last controller;
 //                                  no range: GetProperty(DIPROP_RANGE) fails
 //   slider <offset>                a slider object of the last controller
@@ -162,7 +165,17 @@ std::vector<std::string> split_words(const char *line)
         {
             p++;
             while (*p && *p != '"')
-                word += *p++;
+            {
+                // As a device may report it: \n a line feed, \r, \t, \\.
+                if (*p == '\\' && p[1])
+                {
+                    char escaped = p[1];
+                    word += escaped == 'n' ? '\n' : escaped == 'r' ? '\r' : escaped == 't' ? '\t' : escaped;
+                    p += 2;
+                }
+                else
+                    word += *p++;
+            }
             if (*p == '"')
                 p++;
         }

@@ -1,0 +1,212 @@
+// "ctrllers.dat" as the real gamecfg.exe meets unlucky input: a pad that
+// reports a line break in its name, a file another program holds, a
+// folder in the file's place. DirectInput is the test double.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "controller_test_support.h"
+#include "win_test_support.h"
+
+namespace {
+
+const GUID PAD = make_guid(0xF00D, 5);
+const GUID PAD_MODEL = { 0x028E045E, 0, 0, { 0, 0, 'P', 'I', 'D', 'V', 'I', 'D' } };
+// The pad's instance GUID as the data file writes it.
+const char PAD_IN_FILE[] = "PLAYER 1:\"61453,4660,22136,0,0,0,0,0,0,0,5\":0\r\n";
+// Player 2's Accelerate key: W by default, Z as the player has it.
+const char PLAYER_2_DEFAULT_ACCELERATE[] = "\"Accelerate\"=\"W\"=12:17";
+const char PLAYER_2_ACCELERATE[] = "\"Accelerate\"=\"Z\"=12:44";
+
+// Where player 2's keyboard bindings begin in the file.
+size_t player_2_keys(const std::string &file)
+{
+    size_t player = file.find("PLAYER 2:");
+    return player == std::string::npos ? player : file.find("KEYBOARD MAPPINGS:", player);
+}
+
+bool write_file_bytes(const std::string &path, const std::string &bytes)
+{
+    FILE *file = fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    bool written = fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return fclose(file) == 0 && written;
+}
+
+std::string replace_once(std::string text, const std::string &from, const std::string &to)
+{
+    size_t at = text.find(from);
+    EXPECT_NE(std::string::npos, at) << from;
+    if (at != std::string::npos)
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+struct data_file_end_to_end : ::testing::Test
+{
+    std::string path = data_file_path();
+    launcher_process launcher = {};
+
+    void SetUp() override
+    {
+        delete_project_key();
+        delete_data_file();
+        DeleteFileA((path + ".bak").c_str());
+        DeleteFileA((path + ".bak2").c_str());
+    }
+    void TearDown() override { kill_process(launcher); }
+
+    // Starts gamecfg.exe and waits until its loop runs; the boxes it
+    // showed meanwhile are closed and their texts given.
+    std::vector<std::string> start(HWND *main)
+    {
+        std::vector<std::string> texts;
+        launcher = start_gamecfg();
+        EXPECT_TRUE(launcher.started);
+        DWORD begin = GetTickCount();
+        while (GetTickCount() - begin < 30000)
+        {
+            for (const foreign_box &box : find_process_boxes(launcher))
+            {
+                texts.push_back(box.text);
+                SendMessageA(box.window, WM_COMMAND, IDOK, 0);
+            }
+            *main = wait_for_main_window(launcher, 0);
+            DWORD_PTR answer = 0;
+            if (*main && find_process_boxes(launcher).empty() &&
+                SendMessageTimeoutA(*main, WM_NULL, 0, 0, SMTO_NORMAL, 200, &answer))
+                break;
+            Sleep(20);
+        }
+        EXPECT_NE(nullptr, *main);
+        return texts;
+    }
+    void close(HWND main)
+    {
+        PostMessageA(main, WM_CLOSE, 0, 0);
+        EXPECT_EQ(0, wait_for_exit(launcher, 15000));
+    }
+    // Chooses the controller in the Controllers page's list, as the
+    // player does: a change of the player's.
+    void choose_controller(HWND main, int index)
+    {
+        HWND tabs = FindWindowExA(main, NULL, "SysTabControl32", NULL);
+        SendMessageA(tabs, TCM_SETCURFOCUS, 3, 0);
+        HWND page = NULL;
+        ASSERT_TRUE(wait_until([&] { return (page = FindWindowExA(tabs, NULL, "Controls Page", NULL)) != NULL; },
+                               5000));
+        HWND list = GetDlgItem(page, 7);
+        SendMessageA(list, CB_SETCURSEL, index, 0);
+        SendMessageA(page, WM_COMMAND, MAKEWPARAM(7, CBN_SELCHANGE), (LPARAM) list);
+    }
+};
+
+// The name, written as it came, broke the file at the next start, and the
+// start after overwrote the backup: here three starts keep the player's
+// pad and bindings, warn of nothing and need no backup.
+TEST_F(data_file_end_to_end, a_pad_named_with_a_line_feed_keeps_its_bindings_over_three_starts)
+{
+    write_dinput8_scenario("controller \"Pad\\nBroken\\tName\" " + guid_text(PAD) + " " + guid_text(PAD_MODEL) +
+                           "\naxis 0 0 65535\naxis 4 0 65535\n");
+    HWND main = NULL;
+    EXPECT_EQ(std::vector<std::string>{}, start(&main));
+    close(main);
+    std::string file = data_file_bytes();
+    file = replace_once(file, "PLAYER 1:\"0000000000,00000,0000,000,0,00,00,00,00,0,0\":-1\r\n", PAD_IN_FILE);
+    size_t keys = player_2_keys(file);
+    ASSERT_NE(std::string::npos, keys);
+    file = file.substr(0, keys) + replace_once(file.substr(keys), PLAYER_2_DEFAULT_ACCELERATE, PLAYER_2_ACCELERATE);
+    ASSERT_TRUE(write_file_bytes(path, file));
+    // An older backup, which must survive whatever happens.
+    ASSERT_TRUE(write_file_bytes(path + ".bak", "an older backup"));
+
+    for (int run = 1; run <= 3; run++)
+    {
+        SCOPED_TRACE(run);
+        EXPECT_EQ(std::vector<std::string>{}, start(&main));
+        close(main);
+        std::string bytes = data_file_bytes();
+        EXPECT_NE(std::string::npos, bytes.find(PAD_IN_FILE));
+        EXPECT_NE(std::string::npos, bytes.find(":\"Pad Broken Name\":0\r\n"));
+        EXPECT_NE(std::string::npos, bytes.find(PLAYER_2_ACCELERATE, player_2_keys(bytes)));
+        EXPECT_EQ("an older backup", read_file_bytes(path + ".bak"));
+        EXPECT_FALSE(file_exists(path + ".bak2"));
+    }
+}
+
+struct unreadable_case
+{
+    const char *what;
+    // Makes the file unreadable; gives what undoes it.
+    std::function<std::function<void(void)>(const std::string &path)> make;
+    DWORD error;
+};
+
+// The system's own text, which differs between Windows versions and Wine.
+std::string error_text(DWORD error)
+{
+    char text[256] = "";
+    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, NULL, error, 0, text,
+                                  sizeof text, NULL);
+    while (length > 0 && (text[length - 1] == '\n' || text[length - 1] == '\r' || text[length - 1] == ' '))
+        text[--length] = '\0';
+    return text;
+}
+
+// A file there that cannot be read is not replaced by the defaults: one
+// warning with the path and the system's reason, nothing written at the
+// start or at the end; once the player chooses a controller the file is
+// replaced, the old one kept as a backup.
+TEST_F(data_file_end_to_end, an_unreadable_file_is_left_as_it_is_with_one_warning)
+{
+    write_dinput8_scenario("controller \"Pad\" " + guid_text(PAD) + " " + guid_text(PAD_MODEL) + "\naxis 0 0 65535\n");
+    const unreadable_case cases[] = {
+        { "locked by another program", [](const std::string &path) -> std::function<void(void)> {
+              HANDLE lock = CreateFileA(path.c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
+              EXPECT_NE(INVALID_HANDLE_VALUE, lock);
+              return [lock] { CloseHandle(lock); };
+          }, ERROR_SHARING_VIOLATION },
+        { "a folder in its place", [](const std::string &path) -> std::function<void(void)> {
+              std::string kept = path + ".aside";
+              EXPECT_TRUE(MoveFileA(path.c_str(), kept.c_str()));
+              EXPECT_TRUE(CreateDirectoryA(path.c_str(), NULL));
+              return [path, kept] {
+                  RemoveDirectoryA(path.c_str());
+                  MoveFileA(kept.c_str(), path.c_str());
+              };
+          }, ERROR_ACCESS_DENIED },
+    };
+    for (const unreadable_case &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        DeleteFileA((path + ".bak").c_str());
+        std::string players = "a player's own file";
+        ASSERT_TRUE(write_file_bytes(path, players));
+        const std::vector<std::string> warning = { "Failed to read \"" + path + "\": " + error_text(c.error) };
+        // Readable again while the launcher runs: closed without a change,
+        // it writes nothing.
+        std::function<void(void)> undo = c.make(path);
+        HWND main = NULL;
+        EXPECT_EQ(warning, start(&main));
+        undo();
+        close(main);
+        EXPECT_EQ(players, read_file_bytes(path));
+        EXPECT_FALSE(file_exists(path + ".bak"));
+
+        undo = c.make(path);
+        EXPECT_EQ(warning, start(&main));
+        undo();
+        choose_controller(main, 1);
+        EXPECT_TRUE(wait_until([&] { return read_file_bytes(path).find(PAD_IN_FILE) != std::string::npos; }, 5000));
+        EXPECT_EQ(players, read_file_bytes(path + ".bak"));
+        EXPECT_TRUE(find_process_boxes(launcher).empty());
+        close(main);
+    }
+}
+
+} // namespace
