@@ -10,10 +10,14 @@
 #include <vector>
 
 #include "controller_test_support.h"
+#include "controls.h"
+#include "main.h"
 #include "win_test_support.h"
 
 namespace {
 
+// The Controllers page's place among the tabs.
+const int CONTROLLERS_TAB = 3;
 const GUID PAD = make_guid(0xF00D, 5);
 const GUID PAD_MODEL = { 0x028E045E, 0, 0, { 0, 0, 'P', 'I', 'D', 'V', 'I', 'D' } };
 // The pad's instance GUID as the data file writes it.
@@ -95,14 +99,14 @@ struct data_file_end_to_end : ::testing::Test
     // player does: a change of the player's.
     void choose_controller(HWND main, int index)
     {
-        HWND tabs = FindWindowExA(main, NULL, "SysTabControl32", NULL);
-        SendMessageA(tabs, TCM_SETCURFOCUS, 3, 0);
+        HWND tabs = GetDlgItem(main, MAIN_TAB_CONTROL);
+        SendMessageA(tabs, TCM_SETCURFOCUS, CONTROLLERS_TAB, 0);
         HWND page = NULL;
         ASSERT_TRUE(wait_until([&] { return (page = FindWindowExA(tabs, NULL, "Controls Page", NULL)) != NULL; },
                                5000));
-        HWND list = GetDlgItem(page, 7);
+        HWND list = GetDlgItem(page, CONTROLLER_LIST);
         SendMessageA(list, CB_SETCURSEL, index, 0);
-        SendMessageA(page, WM_COMMAND, MAKEWPARAM(7, CBN_SELCHANGE), (LPARAM) list);
+        SendMessageA(page, WM_COMMAND, MAKEWPARAM(CONTROLLER_LIST, CBN_SELCHANGE), (LPARAM) list);
     }
 };
 
