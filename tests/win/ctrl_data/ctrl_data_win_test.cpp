@@ -187,4 +187,51 @@ TEST_F(data_file_test, damaged_file_is_kept_as_backup)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "Error in controller data file: \"" + path + "\"");
 }
+
+// An application-data folder so long that the file's path would not fit:
+// one warning naming the whole path, and nothing made in that folder or
+// cut down beside it.
+TEST_F(data_file_test, a_path_too_long_for_the_file_is_a_warning)
+{
+    const char *const key = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+    char saved_folder[1024] = "";
+    DWORD saved_type = 0, saved_size = sizeof saved_folder;
+    ASSERT_EQ(ERROR_SUCCESS, RegGetValueA(HKEY_CURRENT_USER, key, "AppData", RRF_RT_ANY | RRF_NOEXPAND, &saved_type,
+                                          saved_folder, &saved_size));
+    std::string long_folder = "C:\\gamecfg_appdata_" + std::string(236 - strlen("C:\\gamecfg_appdata_"), 'a');
+    ASSERT_TRUE(CreateDirectoryA(long_folder.c_str(), NULL) || GetLastError() == ERROR_ALREADY_EXISTS);
+    HKEY folders;
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_CURRENT_USER, key, 0, KEY_SET_VALUE, &folders));
+    RegSetValueExA(folders, "AppData", 0, REG_SZ, (const BYTE *) long_folder.c_str(), (DWORD) long_folder.size() + 1);
+
+    char buffer[CONTROLLER_PATH_SIZE];
+    int fits = get_controller_data_file_path(buffer, sizeof buffer);
+    int found = read_controller_data_file();
+    write_controller_data_file();
+    write_changed_controller_data_file();
+    RegSetValueExA(folders, "AppData", 0, saved_type, (const BYTE *) saved_folder, saved_size);
+    RegCloseKey(folders);
+
+    EXPECT_EQ(0, fits);
+    EXPECT_EQ(CONTROLLER_FILE_UNREADABLE, found);
+    std::vector<recorded_box> boxes = recorded_boxes();
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ("The path of the controller data file is too long (at most 254 characters): \"" + long_folder +
+              "\\Ostrelle\\ctrllers.dat\"", boxes[0].text);
+    WIN32_FIND_DATAA entry;
+    HANDLE search = FindFirstFileA((long_folder + "\\*").c_str(), &entry);
+    int entries = 0;
+    if (search != INVALID_HANDLE_VALUE)
+    {
+        do
+            entries += strcmp(entry.cFileName, ".") != 0 && strcmp(entry.cFileName, "..") != 0;
+        while (FindNextFileA(search, &entry));
+        FindClose(search);
+    }
+    EXPECT_EQ(0, entries) << "something was made in the application-data folder";
+    RemoveDirectoryA(long_folder.c_str());
+    char restored[CONTROLLER_PATH_SIZE];
+    EXPECT_EQ(1, get_controller_data_file_path(restored, sizeof restored));
+    EXPECT_EQ(path, restored);
+}
 }
