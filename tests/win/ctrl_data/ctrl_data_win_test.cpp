@@ -48,6 +48,33 @@ std::string golden(const char *name)
     return read_file_bytes(std::string(GOLDEN_DIR) + "/" + name);
 }
 
+// Deletes what a folder holds, folders in it included; gives how many
+// entries it held.
+int remove_folder_contents(const std::string &folder)
+{
+    WIN32_FIND_DATAA entry;
+    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &entry);
+    int entries = 0;
+    if (search == INVALID_HANDLE_VALUE)
+        return 0;
+    do
+    {
+        if (strcmp(entry.cFileName, ".") == 0 || strcmp(entry.cFileName, "..") == 0)
+            continue;
+        entries++;
+        std::string path = folder + "\\" + entry.cFileName;
+        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        {
+            remove_folder_contents(path);
+            RemoveDirectoryA(path.c_str());
+        }
+        else
+            DeleteFileA(path.c_str());
+    } while (FindNextFileA(search, &entry));
+    FindClose(search);
+    return entries;
+}
+
 class data_file_test : public ::testing::Test
 {
 protected:
@@ -200,6 +227,8 @@ TEST_F(data_file_test, a_path_too_long_for_the_file_is_a_warning)
                                           saved_folder, &saved_size));
     std::string long_folder = "C:\\gamecfg_appdata_" + std::string(236 - strlen("C:\\gamecfg_appdata_"), 'a');
     ASSERT_TRUE(CreateDirectoryA(long_folder.c_str(), NULL) || GetLastError() == ERROR_ALREADY_EXISTS);
+    // Whatever an earlier run that failed left there.
+    remove_folder_contents(long_folder);
     HKEY folders;
     ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_CURRENT_USER, key, 0, KEY_SET_VALUE, &folders));
     RegSetValueExA(folders, "AppData", 0, REG_SZ, (const BYTE *) long_folder.c_str(), (DWORD) long_folder.size() + 1);
@@ -218,17 +247,7 @@ TEST_F(data_file_test, a_path_too_long_for_the_file_is_a_warning)
     ASSERT_EQ(1u, boxes.size());
     EXPECT_EQ("The path of the controller data file is too long (at most 254 characters): \"" + long_folder +
               "\\Ostrelle\\ctrllers.dat\"", boxes[0].text);
-    WIN32_FIND_DATAA entry;
-    HANDLE search = FindFirstFileA((long_folder + "\\*").c_str(), &entry);
-    int entries = 0;
-    if (search != INVALID_HANDLE_VALUE)
-    {
-        do
-            entries += strcmp(entry.cFileName, ".") != 0 && strcmp(entry.cFileName, "..") != 0;
-        while (FindNextFileA(search, &entry));
-        FindClose(search);
-    }
-    EXPECT_EQ(0, entries) << "something was made in the application-data folder";
+    EXPECT_EQ(0, remove_folder_contents(long_folder)) << "something was made in the application-data folder";
     RemoveDirectoryA(long_folder.c_str());
     char restored[CONTROLLER_PATH_SIZE];
     EXPECT_EQ(1, get_controller_data_file_path(restored, sizeof restored));
