@@ -217,6 +217,16 @@ struct text_output
     size_t capacity;
 };
 
+// The store's bytes at the last write while the file is held.
+static text_output held_store_bytes;
+
+static void hold_controller_data_file(void)
+{
+    controller_data_file_held = 1;
+    free(held_store_bytes.data);
+    held_store_bytes = text_output();
+}
+
 static void append_text(text_output *output, const char *format, ...) __attribute__((format(printf, 2, 3)));
 
 static void append_text(text_output *output, const char *format, ...)
@@ -328,14 +338,18 @@ void write_controller_data_file(void)
         debug_print("No path for the controller data file: nothing written");
         return;
     }
-    if (controller_data_file_held)
-    {
-        debug_print("\"%s\" is left as it is until a binding changes", path);
-        return;
-    }
     text_output bytes = {};
     for (int player_index = 0; player_index < MAX_PLAYERS; player_index++)
         write_player(&bytes, player_index);
+    if (controller_data_file_held)
+    {
+        // What the launcher made of the store itself: a change of the
+        // player's is told from it.
+        free(held_store_bytes.data);
+        held_store_bytes = bytes;
+        debug_print("\"%s\" is left as it is until a binding changes", path);
+        return;
+    }
     // A start with nothing changed (the common case) touches nothing on
     // the disk: no new file, no flush, no replacement.
     if (file_holds(path, &bytes))
@@ -413,7 +427,7 @@ int back_up_controller_data_file(void)
         return 0;
     if (keep_backup(path, 1))
         return 1;
-    controller_data_file_held = 1;
+    hold_controller_data_file();
     return 0;
 }
 
@@ -422,6 +436,16 @@ void write_changed_controller_data_file(void)
     char path[CONTROLLER_PATH_SIZE];
     if (controller_data_file_held && get_controller_data_file_path(path, sizeof path))
     {
+        // Nothing changed after all (a Configuration window closed without
+        // an edit, the choice made again): the file stays as it is.
+        text_output bytes = {};
+        for (int player_index = 0; player_index < MAX_PLAYERS; player_index++)
+            write_player(&bytes, player_index);
+        int same = held_store_bytes.data && bytes.size == held_store_bytes.size &&
+                   memcmp(bytes.data, held_store_bytes.data, bytes.size) == 0;
+        free(bytes.data);
+        if (same)
+            return;
         // The player's change wins over a file that could not be read;
         // a copy of it is kept when it can be made.
         keep_backup(path, 0);
@@ -640,7 +664,7 @@ int read_controller_data_file(void)
         char reason[256];
         file_error_text(text.error, reason, sizeof reason);
         warning_box("Failed to read \"%s\": %s", path, reason);
-        controller_data_file_held = 1;
+        hold_controller_data_file();
         return CONTROLLER_FILE_UNREADABLE;
     }
     remove_joystick_action_maps(0);

@@ -34,7 +34,8 @@ int back_up_controller_data_file(void);
 // Writes the store to the file, unless the file is held.
 void write_controller_data_file(void);
 // The same for a change that the player made: a held file is kept as a
-// backup when it can be copied, then replaced.
+// backup when it can be copied, then replaced; it stays as it is when the
+// store has not changed since the launcher last wrote (or held) it.
 void write_changed_controller_data_file(void);
 
 // Whether the file is held: it is left as it is until the player changes

@@ -495,6 +495,11 @@ TEST_F(file_test, failed_backup_warns_and_leaves_the_file)
     EXPECT_EQ(native_platform::warnings, std::vector<std::string>{
         "Failed to keep \"" + data_file_path() + "\" as \"" + data_file_path() + ".bak9\"; it is left as it is" });
     EXPECT_EQ(read_bytes(data_file()), damaged);
+    // Told that it changed when nothing did (a window closed without an
+    // edit), the launcher leaves the file; a real change writes it.
+    write_changed_controller_data_file();
+    EXPECT_EQ(read_bytes(data_file()), damaged);
+    bind_key(&get_keyboard_action_map(0, nullptr)[0], 0x10);
     write_changed_controller_data_file();
     EXPECT_NE(read_bytes(data_file()), damaged);
     EXPECT_EQ(read_into_fresh_store(read_bytes(data_file())), CONTROLLER_FILE_READ);
@@ -544,10 +549,12 @@ TEST_F(file_test, unreadable_file_is_held_until_the_player_changes_something)
 
     write_data_file("theirs");
     write_controller_data_file();
+    write_changed_controller_data_file();
     EXPECT_EQ(read_bytes(data_file()), "theirs");
+    bind_key(&get_keyboard_action_map(0, nullptr)[0], 0x10);
     write_changed_controller_data_file();
     EXPECT_EQ(read_bytes(data_file() + ".bak"), "theirs");
-    EXPECT_EQ(read_bytes(data_file()), golden("ctrllers_fresh.dat"));
+    EXPECT_NE(read_bytes(data_file()).find("\t\t\"Accelerate\"=\"Q\"=12:16\r\n"), std::string::npos);
     EXPECT_EQ(native_platform::warnings.size(), 1u);
 }
 

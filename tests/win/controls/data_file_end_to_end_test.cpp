@@ -164,7 +164,7 @@ std::string error_text(DWORD error)
 
 // A file there that cannot be read is not replaced by the defaults: one
 // warning with the path and the system's reason, nothing written at the
-// start or at the end; once the player chooses a controller the file is
+// start or at the end; once the player changes the controller the file is
 // replaced, the old one kept as a backup.
 TEST_F(data_file_end_to_end, an_unreadable_file_is_left_as_it_is_with_one_warning)
 {
@@ -202,9 +202,12 @@ TEST_F(data_file_end_to_end, an_unreadable_file_is_left_as_it_is_with_one_warnin
         EXPECT_EQ(players, read_file_bytes(path));
         EXPECT_FALSE(file_exists(path + ".bak"));
 
+        // The keyboard chosen again changes nothing: the file stays.
         undo = c.make(path);
         EXPECT_EQ(warning, start(&main));
         undo();
+        choose_controller(main, 0);
+        EXPECT_EQ(players, read_file_bytes(path));
         choose_controller(main, 1);
         EXPECT_TRUE(wait_until([&] { return read_file_bytes(path).find(PAD_IN_FILE) != std::string::npos; }, 5000));
         EXPECT_EQ(players, read_file_bytes(path + ".bak"));
