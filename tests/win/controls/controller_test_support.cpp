@@ -70,6 +70,15 @@ size_t dinput8_log_count(const std::string &text)
     return count;
 }
 
+std::string replaced(std::string text, const std::string &from, const std::string &to)
+{
+    size_t at = text.find(from);
+    EXPECT_NE(std::string::npos, at) << from;
+    if (at != std::string::npos)
+        text.replace(at, from.size(), to);
+    return text;
+}
+
 std::string data_file_path(void)
 {
     char path[MAX_PATH];

@@ -24,6 +24,10 @@ bool dinput8_log_has(const std::string &text);
 // How many times the text stands in the log.
 size_t dinput8_log_count(const std::string &text);
 
+// The text with its first from made to; a from that is not there fails
+// the test.
+std::string replaced(std::string text, const std::string &from, const std::string &to);
+
 // "ctrllers.dat" of this user, its bytes ("" when absent), its removal.
 std::string data_file_path(void);
 std::string data_file_bytes(void);

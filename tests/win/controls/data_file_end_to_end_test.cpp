@@ -42,15 +42,6 @@ bool write_file_bytes(const std::string &path, const std::string &bytes)
     return fclose(file) == 0 && written;
 }
 
-std::string replace_once(std::string text, const std::string &from, const std::string &to)
-{
-    size_t at = text.find(from);
-    EXPECT_NE(std::string::npos, at) << from;
-    if (at != std::string::npos)
-        text.replace(at, from.size(), to);
-    return text;
-}
-
 struct data_file_end_to_end : ::testing::Test
 {
     std::string path = data_file_path();
@@ -121,10 +112,10 @@ TEST_F(data_file_end_to_end, a_pad_named_with_a_line_feed_keeps_its_bindings_ove
     EXPECT_EQ(std::vector<std::string>{}, start(&main));
     close(main);
     std::string file = data_file_bytes();
-    file = replace_once(file, "PLAYER 1:\"0000000000,00000,0000,000,0,00,00,00,00,0,0\":-1\r\n", PAD_IN_FILE);
+    file = replaced(file, "PLAYER 1:\"0000000000,00000,0000,000,0,00,00,00,00,0,0\":-1\r\n", PAD_IN_FILE);
     size_t keys = player_2_keys(file);
     ASSERT_NE(std::string::npos, keys);
-    file = file.substr(0, keys) + replace_once(file.substr(keys), PLAYER_2_DEFAULT_ACCELERATE, PLAYER_2_ACCELERATE);
+    file = file.substr(0, keys) + replaced(file.substr(keys), PLAYER_2_DEFAULT_ACCELERATE, PLAYER_2_ACCELERATE);
     ASSERT_TRUE(write_file_bytes(path, file));
     // An older backup, which must survive whatever happens.
     ASSERT_TRUE(write_file_bytes(path + ".bak", "an older backup"));

@@ -312,15 +312,6 @@ protected:
     const GUID PAD_MODEL = { 0x0BADF00D, 0, 0, { 0, 0, 0x50, 0x49, 0x44, 0x56, 0x49, 0x44 } };
 };
 
-std::string replaced(std::string text, const std::string &from, const std::string &to)
-{
-    size_t at = text.find(from);
-    EXPECT_NE(std::string::npos, at) << from;
-    if (at != std::string::npos)
-        text.replace(at, from.size(), to);
-    return text;
-}
-
 // The second player drives with the pad: the first player's W is no
 // longer shared, whatever the second player's keyboard map holds.
 TEST_F(second_player_on_a_pad, ok_closes_without_a_box)
