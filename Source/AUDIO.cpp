@@ -16,11 +16,11 @@
 static window_control_struct window_controls[] =
 {
     WINDOW_CONTROL_PLACEHOLDERS,
-    { 3, "STATIC", "Sound Device", 10, 10, 140, 20, 0x50000000, 0, NULL },
-    { 4, "BUTTON", "Enable Sound", 0, 50, 120, 20, 0x50010003, 0, NULL },
-    { 5, "COMBOBOX", "", 150, 10, 183, 1000, 0x50010002, 0, NULL },
-    { 6, "BUTTON", "Hardware Acceleration", 0, 80, 165, 20, 0x50010003, 0, NULL },
-    { 7, "BUTTON", "Environmental Effects", 0, 110, 175, 20, 0x50010003, 0, NULL },
+    { 3, "STATIC", "Sound Device", 10, 10, 140, 20, WS_CHILD | WS_VISIBLE, 0, NULL },
+    { 4, "BUTTON", "Enable Sound", 0, 50, 120, 20, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, NULL },
+    { 5, "COMBOBOX", "", 150, 10, 183, 1000, WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWN, 0, NULL },
+    { 6, "BUTTON", "Hardware Acceleration", 0, 80, 165, 20, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, NULL },
+    { 7, "BUTTON", "Environmental Effects", 0, 110, 175, 20, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, NULL },
 };
 
 const control_label audio_page_labels[] =
@@ -190,3 +190,8 @@ void fill_audio_page(void)
             box->handle = add_save_data(box->name, REG_DWORD, &box->value);
     }
 }
+
+// The names above give exactly the numbers these tables held before.
+static_assert((WS_CHILD | WS_VISIBLE) == 0x50000000, "0x50000000");
+static_assert((WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX) == 0x50010003, "0x50010003");
+static_assert((WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWN) == 0x50010002, "0x50010002");

@@ -17,11 +17,11 @@
 static window_control_struct window_controls[] =
 {
     WINDOW_CONTROL_PLACEHOLDERS,
-    { 3, "LISTBOX", "", 5, 5, 130, 140, 0x50000151, 0x200, NULL },
-    { 4, "BUTTON", "Environment Mapping", 140, 5, 200, 140, 0x50000007, 0, NULL },
-    { 5, "BUTTON", "None", 145, 30, 190, 30, 0x50030009, 0, NULL },
-    { 6, "BUTTON", "Simple", 145, 55, 190, 30, 0x50010009, 0, NULL },
-    { 7, "BUTTON", "Complex", 145, 80, 190, 30, 0x50010009, 0, NULL },
+    { 3, "LISTBOX", "", 5, 5, 130, 140, WS_CHILD | WS_VISIBLE | LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT, WS_EX_CLIENTEDGE, NULL },
+    { 4, "BUTTON", "Environment Mapping", 140, 5, 200, 140, WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 0, NULL },
+    { 5, "BUTTON", "None", 145, 30, 190, 30, WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_AUTORADIOBUTTON, 0, NULL },
+    { 6, "BUTTON", "Simple", 145, 55, 190, 30, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTORADIOBUTTON, 0, NULL },
+    { 7, "BUTTON", "Complex", 145, 80, 190, 30, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTORADIOBUTTON, 0, NULL },
 };
 
 const control_label detail_page_labels[] =
@@ -250,3 +250,10 @@ void fill_detail_page(void)
     set_detail_page_texts();
     update_radio_buttons();
 }
+
+// The names above give exactly the numbers these tables held before.
+static_assert((WS_CHILD | WS_VISIBLE | BS_GROUPBOX) == 0x50000007, "0x50000007");
+static_assert((WS_CHILD | WS_VISIBLE | LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT) == 0x50000151, "0x50000151");
+static_assert((WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_AUTORADIOBUTTON) == 0x50030009, "0x50030009");
+static_assert((WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTORADIOBUTTON) == 0x50010009, "0x50010009");
+static_assert((WS_EX_CLIENTEDGE) == 0x200, "0x200");

@@ -29,8 +29,8 @@ static bool language_class_registered = false;
 static window_control_struct window_controls[] =
 {
     WINDOW_CONTROL_PLACEHOLDERS,
-    { 3, "LISTBOX", "", 5, 10, 170, 123, 0x50000141, 0x200, NULL },
-    { 4, "STATIC", "", 180, 10, 10, 10, 0x5000000E, 0x200, NULL },
+    { 3, "LISTBOX", "", 5, 10, 170, 123, WS_CHILD | WS_VISIBLE | LBS_NOTIFY | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT, WS_EX_CLIENTEDGE, NULL },
+    { 4, "STATIC", "", 180, 10, 10, 10, WS_CHILD | WS_VISIBLE | SS_BITMAP, WS_EX_CLIENTEDGE, NULL },
 };
 
 const int tab_label_ids[NUM_TAB_PAGES] =
@@ -198,3 +198,8 @@ void load_language_string(int id, char *buffer, int buffer_size)
     buffer[0] = '\0';
     LoadStringA(current_language_string_dll_instance, id, buffer, buffer_size);
 }
+
+// The names above give exactly the numbers these tables held before.
+static_assert((WS_CHILD | WS_VISIBLE | LBS_NOTIFY | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT) == 0x50000141, "0x50000141");
+static_assert((WS_CHILD | WS_VISIBLE | SS_BITMAP) == 0x5000000E, "0x5000000E");
+static_assert((WS_EX_CLIENTEDGE) == 0x200, "0x200");

@@ -23,14 +23,14 @@ static bool controls_class_registered = false;
 static window_control_struct window_controls[] =
 {
     WINDOW_CONTROL_PLACEHOLDERS,
-    { 3, "STATIC", "Player", 10, 10, 120, 20, 0x50000000, 0, NULL },
-    { 4, "STATIC", "Controller", 10, 38, 120, 20, 0x50000000, 0, NULL },
-    { 5, "STATIC", "Controller Type", 10, 66, 120, 20, 0x50000000, 0, NULL },
-    { 6, "COMBOBOX", "", 100, 10, 233, 100, 0x50010402, 0, NULL },
-    { 7, "COMBOBOX", "", 100, 38, 233, 100, 0x50010402, 0x4, NULL },
-    { 8, "COMBOBOX", "", 100, 66, 233, 100, 0x50010402, 0x4, NULL },
-    { 9, "BUTTON", "Configure controls", 133, 100, 200, 20, 0x50000000, 0, NULL },
-    { 10, "BUTTON", "Load Default Mapping", 133, 125, 200, 20, 0x50000000, 0, NULL },
+    { 3, "STATIC", "Player", 10, 10, 120, 20, WS_CHILD | WS_VISIBLE, 0, NULL },
+    { 4, "STATIC", "Controller", 10, 38, 120, 20, WS_CHILD | WS_VISIBLE, 0, NULL },
+    { 5, "STATIC", "Controller Type", 10, 66, 120, 20, WS_CHILD | WS_VISIBLE, 0, NULL },
+    { 6, "COMBOBOX", "", 100, 10, 233, 100, WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWN | CBS_NOINTEGRALHEIGHT, 0, NULL },
+    { 7, "COMBOBOX", "", 100, 38, 233, 100, WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWN | CBS_NOINTEGRALHEIGHT, WS_EX_NOPARENTNOTIFY, NULL },
+    { 8, "COMBOBOX", "", 100, 66, 233, 100, WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWN | CBS_NOINTEGRALHEIGHT, WS_EX_NOPARENTNOTIFY, NULL },
+    { 9, "BUTTON", "Configure controls", 133, 100, 200, 20, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, NULL },
+    { 10, "BUTTON", "Load Default Mapping", 133, 125, 200, 20, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, NULL },
 };
 
 const control_label controls_page_labels[] =
@@ -293,3 +293,9 @@ void fill_controls_page(void)
         add_language_string(type_list, type.string_id);
     SendMessageA(type_list, CB_SETCURSEL, selection, 0);
 }
+
+// The names above give exactly the numbers these tables held before.
+static_assert((WS_CHILD | WS_VISIBLE) == 0x50000000, "0x50000000");
+static_assert((WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON) == 0x50000000, "0x50000000");
+static_assert((WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWN | CBS_NOINTEGRALHEIGHT) == 0x50010402, "0x50010402");
+static_assert((WS_EX_NOPARENTNOTIFY) == 0x4, "0x4");

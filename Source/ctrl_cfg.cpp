@@ -18,7 +18,7 @@
 
 #define CONFIG_WIDTH 500
 #define CONFIG_HEIGHT 450
-#define LIST_EXTENDED_STYLE 0x21
+#define LIST_EXTENDED_STYLE (LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT)
 #define GREY_TEXT 0xB4B4B4
 #define RED_TEXT 0x0000FF
 // A key that the other keyboard player uses too: plainly not black, and
@@ -61,10 +61,10 @@ enum
 static window_control_struct window_controls[] =
 {
     WINDOW_CONTROL_PLACEHOLDERS,
-    { 3, "SysListView32", "", 5, 10, 380, 250, 0x5080000D, 0x21, NULL },
-    { 4, "BUTTON", "Assign Control", 5, 265, 200, 20, 0x50000001, 0, NULL },
-    { 5, "BUTTON", "Remove Mapping", 210, 265, 180, 20, 0x50000000, 0, NULL },
-    { 6, "BUTTON", "OK", 305, 265, 80, 20, 0x50000000, 0, NULL },
+    { 3, "SysListView32", "", 5, 10, 380, 250, WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, WS_EX_DLGMODALFRAME | WS_EX_TRANSPARENT, NULL },
+    { 4, "BUTTON", "Assign Control", 5, 265, 200, 20, WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON, 0, NULL },
+    { 5, "BUTTON", "Remove Mapping", 210, 265, 180, 20, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, NULL },
+    { 6, "BUTTON", "OK", 305, 265, 80, 20, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, NULL },
 };
 
 const control_label ctrl_cfg_labels[] =
@@ -590,3 +590,10 @@ void run_controller_configuration(const GUID *instance_guid, int player_index)
     EnableWindow(main_window, TRUE);
     SetForegroundWindow(main_window);
 }
+
+// The names above give exactly the numbers these tables held before.
+static_assert((WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON) == 0x50000001, "0x50000001");
+static_assert((WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON) == 0x50000000, "0x50000000");
+static_assert((WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS) == 0x5080000D, "0x5080000D");
+static_assert((WS_EX_DLGMODALFRAME | WS_EX_TRANSPARENT) == 0x21, "0x21");
+static_assert(LIST_EXTENDED_STYLE == 0x21, "0x21");

@@ -37,9 +37,9 @@ static const DWORD LAUNCHER_WINDOW_WAIT_MS = 5000;
 static window_control_struct window_controls[] =
 {
     WINDOW_CONTROL_PLACEHOLDERS,
-    { 3, "SysTabControl32", "OK", 5, 5, 360, 180, 0x54008040, 0x4, NULL },
-    { 4, "BUTTON", "OK", 370, 26, 80, 20, 0x50000001, 0, NULL },
-    { 5, "BUTTON", RUN_GAME_TEXT, 370, 50, 80, 20, 0x50000000, 0, NULL },
+    { 3, "SysTabControl32", "OK", 5, 5, 360, 180, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | TCS_FOCUSNEVER | TCS_HOTTRACK, WS_EX_NOPARENTNOTIFY, NULL },
+    { 4, "BUTTON", "OK", 370, 26, 80, 20, WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON, 0, NULL },
+    { 5, "BUTTON", RUN_GAME_TEXT, 370, 50, 80, 20, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, NULL },
 };
 
 tab_page_struct tab_pages[NUM_TAB_PAGES] =
@@ -124,7 +124,7 @@ HWND create_page_window(HWND parent, const char *class_name, WNDPROC window_proc
             fatal_error(register_failure_format, (long) GetLastError());
         *class_registered = true;
     }
-    HWND page = CreateWindowExA(0, class_name, "", 0x5400040C, 10, 25, 345, 145,
+    HWND page = CreateWindowExA(0, class_name, "", PAGE_WINDOW_STYLE, 10, 25, 345, 145,
                                 parent, NULL, program_instance, NULL);
     if (!page)
         fatal_error(create_failure_format, (long) GetLastError());
@@ -449,3 +449,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     shut_down_launcher();
     return 0;
 }
+
+// The names above give exactly the numbers these tables held before.
+static_assert((WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON) == 0x50000001, "0x50000001");
+static_assert((WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON) == 0x50000000, "0x50000000");
+static_assert((WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | TCS_FOCUSNEVER | TCS_HOTTRACK) == 0x54008040, "0x54008040");
+static_assert((WS_EX_NOPARENTNOTIFY) == 0x4, "0x4");
+static_assert(WS_CHILD == 0x40000000, "0x40000000");
+static_assert(PAGE_WINDOW_STYLE == 0x5400040C, "0x5400040C");

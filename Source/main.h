@@ -26,9 +26,9 @@ struct window_control_struct
 
 // Every table starts with these three invisible entries (ids 0 to 2).
 #define WINDOW_CONTROL_PLACEHOLDERS \
-    { 0, "STATIC", "", 1, 1, 10, 10, 0x40000000, 0, NULL }, \
-    { 1, "STATIC", "", 1, 1, 10, 10, 0x40000000, 0, NULL }, \
-    { 2, "STATIC", "", 1, 1, 10, 10, 0x40000000, 0, NULL }
+    { 0, "STATIC", "", 1, 1, 10, 10, WS_CHILD, 0, NULL }, \
+    { 1, "STATIC", "", 1, 1, 10, 10, WS_CHILD, 0, NULL }, \
+    { 2, "STATIC", "", 1, 1, 10, 10, WS_CHILD, 0, NULL }
 
 // A control labelled from the string library: its entry in the unit's
 // control table, whose text is the built-in English of string_id.
@@ -51,6 +51,9 @@ void create_window_controls(HWND parent, window_control_struct *controls, int co
 
 #define CREATE_WINDOW_CONTROLS(parent, table) \
     create_window_controls((parent), (table), (int) (sizeof (table) / sizeof ((table) [0])), __FILE__, __LINE__)
+
+// The low bits mean nothing to the page classes; kept as they always were.
+#define PAGE_WINDOW_STYLE (WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | 0x40C)
 
 // The page form shared by the five tab pages: registers the class once
 // (remembered in *class_registered), creates the page window at (10, 25),
