@@ -18,7 +18,7 @@ static window_control_struct window_controls[] =
     WINDOW_CONTROL_PLACEHOLDERS,
     { 3, "STATIC", "Sound Device", 10, 10, 140, 20, WS_CHILD | WS_VISIBLE, 0, NULL },
     { 4, "BUTTON", "Enable Sound", 0, 50, 120, 20, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, NULL },
-    { 5, "COMBOBOX", "", 150, 10, 183, 1000, WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWN, 0, NULL },
+    { 5, "COMBOBOX", "", 150, 10, 183, 1000, WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST, 0, NULL },
     { 6, "BUTTON", "Hardware Acceleration", 0, 80, 165, 20, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, NULL },
     { 7, "BUTTON", "Environmental Effects", 0, 110, 175, 20, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, NULL },
 };
@@ -113,8 +113,10 @@ static LRESULT CALLBACK audio_page_proc(HWND window, UINT message, WPARAM wparam
             char text[128];
             text[0] = '\0';
             LRESULT selection = SendMessageA(control(AUDIO_DEVICE_LIST), CB_GETCURSEL, 0, 0);
-            if (selection != CB_ERR
-                && SendMessageA(control(AUDIO_DEVICE_LIST), CB_GETLBTEXTLEN, selection, 0) < (LRESULT) sizeof text)
+            // A list without a selection is no choice.
+            if (selection == CB_ERR)
+                return 0;
+            if (SendMessageA(control(AUDIO_DEVICE_LIST), CB_GETLBTEXTLEN, selection, 0) < (LRESULT) sizeof text)
                 SendMessageA(control(AUDIO_DEVICE_LIST), CB_GETLBTEXT, selection, (LPARAM) text);
             set_save_data(sdh_audio_adapter, text);
             save_settings();
@@ -190,8 +192,3 @@ void fill_audio_page(void)
             box->handle = add_save_data(box->name, REG_DWORD, &box->value);
     }
 }
-
-// The names above give exactly the numbers these tables held before.
-static_assert((WS_CHILD | WS_VISIBLE) == 0x50000000, "0x50000000");
-static_assert((WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX) == 0x50010003, "0x50010003");
-static_assert((WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWN) == 0x50010002, "0x50010002");

@@ -17,7 +17,7 @@
 static window_control_struct window_controls[] =
 {
     WINDOW_CONTROL_PLACEHOLDERS,
-    { 3, "LISTBOX", "", 5, 5, 130, 140, WS_CHILD | WS_VISIBLE | LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT, WS_EX_CLIENTEDGE, NULL },
+    { 3, "LISTBOX", "", 5, 5, 130, 140, WS_CHILD | WS_VISIBLE | WS_TABSTOP | LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT, WS_EX_CLIENTEDGE, NULL },
     { 4, "BUTTON", "Environment Mapping", 140, 5, 200, 140, WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 0, NULL },
     { 5, "BUTTON", "None", 145, 30, 190, 30, WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_AUTORADIOBUTTON, 0, NULL },
     { 6, "BUTTON", "Simple", 145, 55, 190, 30, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTORADIOBUTTON, 0, NULL },
@@ -52,6 +52,9 @@ radio_options_struct radio_options[NUM_RADIO_OPTIONS] =
 // checked greyed, unchecked greyed.
 static HDC listbox_bitmap_dc = NULL;
 static bool detail_class_registered = false;
+static WNDPROC list_class_procedure = NULL;
+// Set while the list handles a key: a selection the keys move is no click.
+static bool list_key_running = false;
 
 static HWND control(int index)
 {
@@ -110,12 +113,27 @@ void init_detail_page(void)
     }
 }
 
+// The focus frame goes round the text, clear of the check box.
+static RECT text_rect_of(const DRAWITEMSTRUCT *item)
+{
+    RECT rect = item->rcItem;
+    rect.left = LIST_TEXT_X - 2;
+    return rect;
+}
+
 static LRESULT draw_list_item(const DRAWITEMSTRUCT *item)
 {
     if (item->itemID == (UINT) -1)
         return 0;
     if (!(item->itemAction & (ODA_DRAWENTIRE | ODA_SELECT)))
+    {
+        if (item->itemAction & ODA_FOCUS)
+        {
+            RECT frame = text_rect_of(item);
+            DrawFocusRect(item->hDC, &frame);
+        }
         return TRUE;
+    }
     LRESULT data = SendMessageA(item->hwndItem, LB_GETITEMDATA, item->itemID, 0);
     if (data < 0 || data >= NUM_TOGGLE_OPTIONS)
         return TRUE;
@@ -144,17 +162,18 @@ static LRESULT draw_list_item(const DRAWITEMSTRUCT *item)
     TEXTMETRICA metrics;
     GetTextMetricsA(item->hDC, &metrics);
     int y = (item->rcItem.top + item->rcItem.bottom - metrics.tmHeight) / 2;
+    RECT text_rect = text_rect_of(item);
+    FillRect(item->hDC, &text_rect, GetSysColorBrush(COLOR_WINDOW));
     SetTextColor(item->hDC, option->available ? RGB(0, 0, 0) : RGB(150, 150, 150));
     TextOutA(item->hDC, LIST_TEXT_X, y, text, lstrlenA(text));
+    if (item->itemState & ODS_FOCUS)
+        DrawFocusRect(item->hDC, &text_rect);
     return TRUE;
 }
 
-static void switch_selected_option(void)
+static void switch_option(LRESULT selection)
 {
     HWND list = control(DETAIL_TOGGLE_LIST);
-    LRESULT selection = SendMessageA(list, LB_GETCURSEL, 0, 0);
-    if (selection == LB_ERR)
-        return;
     LRESULT data = SendMessageA(list, LB_GETITEMDATA, selection, 0);
     if (data < 0 || data >= NUM_TOGGLE_OPTIONS)
         return;
@@ -165,6 +184,53 @@ static void switch_selected_option(void)
     InvalidateRect(list, NULL, TRUE);
     set_save_data(option->handle, &option->value);
     save_settings();
+}
+
+static void switch_selected_option(void)
+{
+    LRESULT selection = SendMessageA(control(DETAIL_TOGGLE_LIST), LB_GETCURSEL, 0, 0);
+    if (selection != LB_ERR)
+        switch_option(selection);
+}
+
+// Space switches the item with the focus, as a click on it does; the other
+// keys move the focus and the selection without switching anything.
+static LRESULT CALLBACK list_subclass_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    if (message == WM_KEYDOWN && wparam == VK_SPACE)
+    {
+        LRESULT caret = SendMessageA(window, LB_GETCARETINDEX, 0, 0);
+        if (caret >= 0 && caret < SendMessageA(window, LB_GETCOUNT, 0, 0))
+        {
+            SendMessageA(window, LB_SETCURSEL, caret, 0);
+            switch_option(caret);
+        }
+        return 0;
+    }
+    if (message == WM_KEYDOWN || message == WM_CHAR)
+    {
+        bool running = list_key_running;
+        list_key_running = true;
+        LRESULT result = CallWindowProcA(list_class_procedure, window, message, wparam, lparam);
+        list_key_running = running;
+        return result;
+    }
+    return CallWindowProcA(list_class_procedure, window, message, wparam, lparam);
+}
+
+// Only the chosen radio button is a tab stop, so that Tab enters the group
+// at the choice and the arrows move within it.
+static void update_radio_tab_stops(void)
+{
+    for (int i = 0; i < NUM_RADIO_OPTIONS; i++)
+        for (int k = 0; k < 3; k++)
+        {
+            HWND button = control(radio_options[i].control_index[k]);
+            LONG style = GetWindowLongA(button, GWL_STYLE);
+            LONG wanted = k == radio_options[i].value ? style | WS_TABSTOP : style & ~WS_TABSTOP;
+            if (wanted != style)
+                SetWindowLongA(button, GWL_STYLE, wanted);
+        }
 }
 
 static void choose_radio_option(int id)
@@ -180,6 +246,7 @@ static void choose_radio_option(int id)
                 option->value = k;
             set_save_data(option->handle, &option->value);
             save_settings();
+            update_radio_tab_stops();
         }
     }
 }
@@ -207,7 +274,7 @@ static LRESULT CALLBACK detail_page_proc(HWND window, UINT message, WPARAM wpara
     case WM_COMMAND:
     {
         int id = LOWORD(wparam);
-        if (id == DETAIL_TOGGLE_LIST && HIWORD(wparam) == LBN_SELCHANGE)
+        if (id == DETAIL_TOGGLE_LIST && HIWORD(wparam) == LBN_SELCHANGE && !list_key_running)
             switch_selected_option();
         else if (id >= DETAIL_ENVMAPPING_NONE && id <= DETAIL_ENVMAPPING_COMPLEX)
             choose_radio_option(id);
@@ -249,11 +316,7 @@ void fill_detail_page(void)
 {
     set_detail_page_texts();
     update_radio_buttons();
+    update_radio_tab_stops();
+    list_class_procedure = (WNDPROC) SetWindowLongPtrA(control(DETAIL_TOGGLE_LIST), GWLP_WNDPROC,
+                                                       (LONG_PTR) list_subclass_proc);
 }
-
-// The names above give exactly the numbers these tables held before.
-static_assert((WS_CHILD | WS_VISIBLE | BS_GROUPBOX) == 0x50000007, "0x50000007");
-static_assert((WS_CHILD | WS_VISIBLE | LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT) == 0x50000151, "0x50000151");
-static_assert((WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_AUTORADIOBUTTON) == 0x50030009, "0x50030009");
-static_assert((WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTORADIOBUTTON) == 0x50010009, "0x50010009");
-static_assert((WS_EX_CLIENTEDGE) == 0x200, "0x200");

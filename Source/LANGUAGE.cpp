@@ -29,7 +29,7 @@ static bool language_class_registered = false;
 static window_control_struct window_controls[] =
 {
     WINDOW_CONTROL_PLACEHOLDERS,
-    { 3, "LISTBOX", "", 5, 10, 170, 123, WS_CHILD | WS_VISIBLE | LBS_NOTIFY | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT, WS_EX_CLIENTEDGE, NULL },
+    { 3, "LISTBOX", "", 5, 10, 170, 123, WS_CHILD | WS_VISIBLE | WS_TABSTOP | LBS_NOTIFY | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT, WS_EX_CLIENTEDGE, NULL },
     { 4, "STATIC", "", 180, 10, 10, 10, WS_CHILD | WS_VISIBLE | SS_BITMAP, WS_EX_CLIENTEDGE, NULL },
 };
 
@@ -57,7 +57,11 @@ static LRESULT CALLBACK language_page_proc(HWND window, UINT message, WPARAM wpa
         return 0;
     case WM_COMMAND:
         if (HIWORD(wparam) == LBN_SELCHANGE)
-            select_language((int) SendMessageA(window_controls[LANGUAGE_LIST].hwnd, LB_GETCURSEL, 0, 0));
+        {
+            int selection = (int) SendMessageA(window_controls[LANGUAGE_LIST].hwnd, LB_GETCURSEL, 0, 0);
+            if (selection != LB_ERR)
+                select_language(selection);
+        }
         return 0;
     case WM_KEYDOWN:
         if (wparam == VK_ESCAPE)
@@ -198,8 +202,3 @@ void load_language_string(int id, char *buffer, int buffer_size)
     buffer[0] = '\0';
     LoadStringA(current_language_string_dll_instance, id, buffer, buffer_size);
 }
-
-// The names above give exactly the numbers these tables held before.
-static_assert((WS_CHILD | WS_VISIBLE | LBS_NOTIFY | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT) == 0x50000141, "0x50000141");
-static_assert((WS_CHILD | WS_VISIBLE | SS_BITMAP) == 0x5000000E, "0x5000000E");
-static_assert((WS_EX_CLIENTEDGE) == 0x200, "0x200");

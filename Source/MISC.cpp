@@ -22,9 +22,46 @@ static bool release_all_running = false;
         va_end(arguments); \
     } while (0)
 
+// The launcher's windows that a box has disabled.
+#define MAX_DISABLED_WINDOWS 16
+struct disabled_windows
+{
+    HWND windows[MAX_DISABLED_WINDOWS];
+    int count;
+};
+
+static BOOL CALLBACK disable_enabled_window(HWND window, LPARAM lparam)
+{
+    disabled_windows *disabled = (disabled_windows *) lparam;
+    if (disabled->count < MAX_DISABLED_WINDOWS && IsWindowVisible(window) && IsWindowEnabled(window))
+    {
+        EnableWindow(window, FALSE);
+        disabled->windows[disabled->count++] = window;
+    }
+    return TRUE;
+}
+
+int show_message_box(HWND owner, const char *text, const char *caption, UINT type)
+{
+    // A box without an owner, even a system-modal one, disables nothing: a
+    // click on a tab or on "Run Game" behind it would still act, in the
+    // middle of whatever the box interrupted.
+    HWND active = GetActiveWindow();
+    disabled_windows disabled;
+    disabled.count = 0;
+    EnumThreadWindows(GetCurrentThreadId(), disable_enabled_window, (LPARAM) &disabled);
+    int result = MessageBoxA(owner, text, caption, type);
+    for (int i = 0; i < disabled.count; i++)
+        EnableWindow(disabled.windows[i], TRUE);
+    // The system found no enabled window to activate when the box closed.
+    if (active && IsWindow(active) && IsWindowEnabled(active))
+        SetForegroundWindow(active);
+    return result;
+}
+
 static int show_box(HWND owner, const char *text)
 {
-    return MessageBoxA(owner, text, "", MB_SYSTEMMODAL | MB_ICONWARNING);
+    return show_message_box(owner, text, "", MB_SYSTEMMODAL | MB_ICONWARNING);
 }
 
 void report_assertion(const char *expression, const char *source_file, int line)

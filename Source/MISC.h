@@ -86,4 +86,8 @@ void set_shared_font(HWND window);
 // warning_box owned by a window of the launcher, which it disables while
 // it is up.
 int owned_warning_box(HWND owner, const char *format, ...) __attribute__((format(printf, 2, 3)));
+
+// MessageBoxA with every enabled window of the launcher disabled while the
+// box is up, and the active one active again after it.
+int show_message_box(HWND owner, const char *text, const char *caption, UINT type);
 #endif

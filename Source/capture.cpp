@@ -38,6 +38,28 @@
 RECT capture_prompt_rect = { 0, 0, 0, 0 };
 
 static bool prompt_repaint_due = false;
+// A WM_QUIT that a capture's pump took: the capture ends as cancelled and
+// the quit is posted again for the loops outside.
+static bool quit_taken = false;
+static int quit_code = 0;
+// The key just captured while it is still held: its repeats are dropped.
+static int held_capture_key = -1;
+
+static bool take_quit(const MSG *message)
+{
+    if (message->message != WM_QUIT)
+        return false;
+    quit_taken = true;
+    quit_code = (int) message->wParam;
+    return true;
+}
+
+static void post_quit_taken(void)
+{
+    if (quit_taken)
+        PostQuitMessage(quit_code);
+    quit_taken = false;
+}
 static DWORD prompt_painted_at = 0;
 
 static void paint_prompt_after_paint(int which)
@@ -77,26 +99,54 @@ static int key_code_of_message(LPARAM lparam)
     return (lparam & (1 << 24)) ? scan_code | 0x80 : scan_code;
 }
 
+static bool is_key_down(const MSG *message)
+{
+    return message->message == WM_KEYDOWN || message->message == WM_SYSKEYDOWN;
+}
+
+static bool is_key_up(const MSG *message)
+{
+    return message->message == WM_KEYUP || message->message == WM_SYSKEYUP;
+}
+
 // The keys pressed for a capture must not also reach the window, where
 // Delete would remove the binding just made and Enter start another
 // capture. Their keyboard messages are dropped; the pressed key's own
 // key-down, which may reach the queue a moment after DirectInput has seen
-// the key, is waited for. key_code -1: no key to wait for.
+// the key, is waited for. key_code -1: no key to wait for. A captured key
+// not yet let go stays held for drop_held_capture_key.
 static void discard_key_messages(int key_code)
 {
     DWORD start = GetTickCount();
     bool key_down_seen = key_code < 0;
+    bool released = key_code < 0;
     for (;;)
     {
         MSG message;
         while (PeekMessageA(&message, NULL, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE))
-            if ((message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN)
-                && key_code_of_message(message.lParam) == key_code)
+        {
+            if (take_quit(&message) || key_code_of_message(message.lParam) != key_code)
+                continue;
+            if (is_key_down(&message))
                 key_down_seen = true;
+            else if (is_key_up(&message))
+                released = true;
+        }
         if (key_down_seen || GetTickCount() - start >= KEY_MESSAGE_WAIT_MS)
-            return;
+            break;
         MsgWaitForMultipleObjectsEx(0, NULL, PUMP_WAIT_MS, QS_KEY, MWMO_INPUTAVAILABLE);
     }
+    held_capture_key = released ? -1 : key_code;
+}
+
+bool drop_held_capture_key(const MSG *message)
+{
+    if (held_capture_key < 0 || !(is_key_down(message) || is_key_up(message))
+        || key_code_of_message(message->lParam) != held_capture_key)
+        return false;
+    if (is_key_up(message))
+        held_capture_key = -1;
+    return true;
 }
 
 // ---- Keyboard
@@ -162,6 +212,8 @@ int capture_keyboard_key(void)
         MSG message;
         if (PeekMessageA(&message, NULL, 0, 0, PM_REMOVE))
         {
+            if (take_quit(&message))
+                break;
             TranslateMessage(&message);
             DispatchMessageA(&message);
             if (message.message == WM_PAINT)
@@ -179,7 +231,13 @@ int capture_keyboard_key(void)
     if (key_event)
         CloseHandle(key_event);
     erase_capture_prompt();
+    if (quit_taken)
+    {
+        post_quit_taken();
+        return -1;
+    }
     discard_key_messages(pressed_key);
+    post_quit_taken();
     return keyboard_capture_result((uint32_t) pressed_key);
 }
 
@@ -355,6 +413,8 @@ int capture_joystick_control(uint32_t allowed_control_types, int *button_index)
         MSG message;
         if (PeekMessageA(&message, NULL, 0, 0, PM_REMOVE))
         {
+            if (take_quit(&message))
+                break;
             if (is_key_repeat(&message) || !TranslateAcceleratorA(config_window, config_accelerators, &message))
                 TranslateMessage(&message);
             DispatchMessageA(&message);
@@ -376,6 +436,12 @@ int capture_joystick_control(uint32_t allowed_control_types, int *button_index)
     }
     if (capture_cancel_requested)
         discard_key_messages(-1);
+    if (quit_taken)
+    {
+        mapping_code = BUTTON;
+        *button_index = -1;
+    }
+    post_quit_taken();
     return mapping_code;
 }
 

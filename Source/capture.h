@@ -24,5 +24,10 @@ void erase_capture_prompt(void);
 // does not start the next.
 bool is_key_repeat(const MSG *message);
 
+// A key-down or key-up of the key that the last keyboard capture took,
+// while it is still held after the capture: the caller drops it, so that
+// its auto-repeats do not reach the list (type-ahead). Its release ends it.
+bool drop_held_capture_key(const MSG *message);
+
 // Screen rectangle of the prompt last painted.
 extern RECT capture_prompt_rect;

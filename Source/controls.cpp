@@ -26,11 +26,11 @@ static window_control_struct window_controls[] =
     { 3, "STATIC", "Player", 10, 10, 120, 20, WS_CHILD | WS_VISIBLE, 0, NULL },
     { 4, "STATIC", "Controller", 10, 38, 120, 20, WS_CHILD | WS_VISIBLE, 0, NULL },
     { 5, "STATIC", "Controller Type", 10, 66, 120, 20, WS_CHILD | WS_VISIBLE, 0, NULL },
-    { 6, "COMBOBOX", "", 100, 10, 233, 100, WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWN | CBS_NOINTEGRALHEIGHT, 0, NULL },
-    { 7, "COMBOBOX", "", 100, 38, 233, 100, WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWN | CBS_NOINTEGRALHEIGHT, WS_EX_NOPARENTNOTIFY, NULL },
-    { 8, "COMBOBOX", "", 100, 66, 233, 100, WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWN | CBS_NOINTEGRALHEIGHT, WS_EX_NOPARENTNOTIFY, NULL },
-    { 9, "BUTTON", "Configure controls", 133, 100, 200, 20, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, NULL },
-    { 10, "BUTTON", "Load Default Mapping", 133, 125, 200, 20, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, NULL },
+    { 6, "COMBOBOX", "", 100, 10, 233, 100, WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST | CBS_NOINTEGRALHEIGHT, 0, NULL },
+    { 7, "COMBOBOX", "", 100, 38, 233, 100, WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST | CBS_NOINTEGRALHEIGHT, WS_EX_NOPARENTNOTIFY, NULL },
+    { 8, "COMBOBOX", "", 100, 66, 233, 100, WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST | CBS_NOINTEGRALHEIGHT, WS_EX_NOPARENTNOTIFY, NULL },
+    { 9, "BUTTON", "Configure controls", 133, 100, 200, 20, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, NULL },
+    { 10, "BUTTON", "Load Default Mapping", 133, 125, 200, 20, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, NULL },
 };
 
 const control_label controls_page_labels[] =
@@ -152,20 +152,24 @@ void init_controls_page(void)
 
 // ---- The page
 
+// The chosen player, or -1 when the list shows no choice (then every
+// handler leaves things as they are).
 static int selected_player(void)
 {
     int player_index = (int) SendMessageA(control(PLAYER_LIST), CB_GETCURSEL, 0, 0);
+    if (player_index == CB_ERR)
+        return -1;
     ASSERT ((player_index >= 0) && (player_index < MAX_PLAYERS));
     return player_index;
 }
 
-// The controller and type lists of the player's choice.
+// The controller and type lists of the player's choice. A player on the
+// keyboard has no controller type: the greyed list shows none.
 static void show_player_choice(int player_index)
 {
     joystick_device *device = players_joystick[player_index];
     SendMessageA(control(CONTROLLER_LIST), CB_SETCURSEL, device ? device->device_index + 1 : 0, 0);
-    if (device)
-        SendMessageA(control(CONTROLLER_TYPE_LIST), CB_SETCURSEL, device->controller_type, 0);
+    SendMessageA(control(CONTROLLER_TYPE_LIST), CB_SETCURSEL, device ? device->controller_type : -1, 0);
     EnableWindow(control(CONTROLLER_TYPE_LIST), device != NULL);
 }
 
@@ -173,6 +177,8 @@ static void on_controller_selected(void)
 {
     int player_index = selected_player();
     int controller_index = (int) SendMessageA(control(CONTROLLER_LIST), CB_GETCURSEL, 0, 0);
+    if (player_index < 0 || controller_index == CB_ERR)
+        return;
     ASSERT ((controller_index >= 0) && (controller_index < (MAX_JOYSTICKS + 1)));
     joystick_device *previous = players_joystick[player_index];
     if (controller_index == 0)
@@ -190,6 +196,8 @@ static void on_controller_type_selected(void)
 {
     int player_index = selected_player();
     int controller_type_index = (int) SendMessageA(control(CONTROLLER_TYPE_LIST), CB_GETCURSEL, 0, 0);
+    if (player_index < 0 || controller_type_index == CB_ERR)
+        return;
     ASSERT ((controller_type_index >= CONTROLLER_TYPE_KEYBOARD) && (controller_type_index <= CONTROLLER_TYPE_STEERING_WHEEL));
     ASSERT (players_joystick [player_index]);
     joystick_device *device = players_joystick[player_index];
@@ -201,6 +209,8 @@ static void on_controller_type_selected(void)
 static void on_configure(void)
 {
     int player_index = selected_player();
+    if (player_index < 0)
+        return;
     joystick_device *device = players_joystick[player_index];
     run_controller_configuration(device ? &device->instance_guid : NULL, player_index);
     write_changed_controller_data_file();
@@ -211,6 +221,8 @@ static void on_configure(void)
 static void on_load_defaults(void)
 {
     int player_index = selected_player();
+    if (player_index < 0)
+        return;
     joystick_device *device = players_joystick[player_index];
     if (device)
     {
@@ -227,7 +239,7 @@ static void on_load_defaults(void)
 
     char text[TEXT_BUFFER_SIZE];
     load_language_string(IDS_CONTROLS_DEFAULTS_LOADED, text, sizeof text);
-    MessageBoxA(main_window, text, "", MB_OK | MB_ICONINFORMATION);
+    show_message_box(main_window, text, "", MB_OK | MB_ICONINFORMATION);
 }
 
 static LRESULT CALLBACK controls_page_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
@@ -239,7 +251,7 @@ static LRESULT CALLBACK controls_page_proc(HWND window, UINT message, WPARAM wpa
     switch (LOWORD(wparam))
     {
     case PLAYER_LIST:
-        if (notification == CBN_SELCHANGE)
+        if (notification == CBN_SELCHANGE && selected_player() >= 0)
             show_player_choice(selected_player());
         break;
     case CONTROLLER_LIST:
@@ -293,9 +305,3 @@ void fill_controls_page(void)
         add_language_string(type_list, type.string_id);
     SendMessageA(type_list, CB_SETCURSEL, selection, 0);
 }
-
-// The names above give exactly the numbers these tables held before.
-static_assert((WS_CHILD | WS_VISIBLE) == 0x50000000, "0x50000000");
-static_assert((WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON) == 0x50000000, "0x50000000");
-static_assert((WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWN | CBS_NOINTEGRALHEIGHT) == 0x50010402, "0x50010402");
-static_assert((WS_EX_NOPARENTNOTIFY) == 0x4, "0x4");

@@ -61,10 +61,10 @@ enum
 static window_control_struct window_controls[] =
 {
     WINDOW_CONTROL_PLACEHOLDERS,
-    { 3, "SysListView32", "", 5, 10, 380, 250, WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, WS_EX_DLGMODALFRAME | WS_EX_TRANSPARENT, NULL },
-    { 4, "BUTTON", "Assign Control", 5, 265, 200, 20, WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON, 0, NULL },
-    { 5, "BUTTON", "Remove Mapping", 210, 265, 180, 20, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, NULL },
-    { 6, "BUTTON", "OK", 305, 265, 80, 20, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, NULL },
+    { 3, "SysListView32", "", 5, 10, 380, 250, WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, WS_EX_DLGMODALFRAME | WS_EX_TRANSPARENT, NULL },
+    { 4, "BUTTON", "Assign Control", 5, 265, 200, 20, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, NULL },
+    { 5, "BUTTON", "Remove Mapping", 210, 265, 180, 20, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, NULL },
+    { 6, "BUTTON", "OK", 305, 265, 80, 20, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, NULL },
 };
 
 const control_label ctrl_cfg_labels[] =
@@ -512,17 +512,59 @@ static LRESULT CALLBACK config_window_proc(HWND window, UINT message, WPARAM wpa
 
 // ---- Opening
 
-static void run_config_loop(void)
+// Enter on a focused push button presses that button, as in a dialog box,
+// rather than starting a capture for the selected row.
+static bool press_focused_button(void)
+{
+    HWND focus = GetFocus();
+    if (!focus || GetParent(focus) != config_window || !IsWindowEnabled(focus))
+        return false;
+    if (!(SendMessageA(focus, WM_GETDLGCODE, 0, 0) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)))
+        return false;
+    SendMessageA(focus, BM_CLICK, 0, 0);
+    return true;
+}
+
+// One message of the window's loop: accelerators (presses only), then Tab,
+// Space and the arrows as in a dialog box. Enter never reaches the dialog
+// routine, which would send the window a command of its own for it.
+static void dispatch_config_message(MSG *message)
+{
+    if (drop_held_capture_key(message))
+        return;
+    bool enter = message->message == WM_KEYDOWN && message->wParam == VK_RETURN;
+    if (enter && !is_key_repeat(message) && press_focused_button())
+        return;
+    if (!is_key_repeat(message) && TranslateAcceleratorA(config_window, config_accelerators, message))
+    {
+        DispatchMessageA(message);
+        return;
+    }
+    if (enter || !IsDialogMessageA(config_window, message))
+    {
+        TranslateMessage(message);
+        DispatchMessageA(message);
+    }
+}
+
+// True when a WM_QUIT ended the loop, with its exit code; false when the
+// window was closed.
+static bool run_config_loop(int *quit_code)
 {
     MSG message;
-    while (!config_done && GetMessageA(&message, NULL, 0, 0) > 0)
+    while (!config_done)
     {
+        BOOL result = GetMessageA(&message, NULL, 0, 0);
+        if (result <= 0)
+        {
+            *quit_code = result == 0 ? (int) message.wParam : 0;
+            return true;
+        }
         if (config_done)
             break;
-        if (is_key_repeat(&message) || !TranslateAcceleratorA(config_window, config_accelerators, &message))
-            TranslateMessage(&message);
-        DispatchMessageA(&message);
+        dispatch_config_message(&message);
     }
+    return false;
 }
 
 void run_controller_configuration(const GUID *instance_guid, int player_index)
@@ -579,7 +621,12 @@ void run_controller_configuration(const GUID *instance_guid, int player_index)
     config_done = false;
     EnableWindow(main_window, FALSE);
 
-    run_config_loop();
+    // The launcher is ending: the window goes with it, and the quit is left
+    // for the main loop.
+    int quit_code = 0;
+    bool quit = run_config_loop(&quit_code);
+    if (quit && IsWindow(config_window))
+        DestroyWindow(config_window);
 
     DestroyAcceleratorTable(config_accelerators);
     config_accelerators = NULL;
@@ -589,11 +636,6 @@ void run_controller_configuration(const GUID *instance_guid, int player_index)
     config_window = NULL;
     EnableWindow(main_window, TRUE);
     SetForegroundWindow(main_window);
+    if (quit)
+        PostQuitMessage(quit_code);
 }
-
-// The names above give exactly the numbers these tables held before.
-static_assert((WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON) == 0x50000001, "0x50000001");
-static_assert((WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON) == 0x50000000, "0x50000000");
-static_assert((WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS) == 0x5080000D, "0x5080000D");
-static_assert((WS_EX_DLGMODALFRAME | WS_EX_TRANSPARENT) == 0x21, "0x21");
-static_assert(LIST_EXTENDED_STYLE == 0x21, "0x21");

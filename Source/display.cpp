@@ -18,8 +18,8 @@ static window_control_struct window_controls[] =
     WINDOW_CONTROL_PLACEHOLDERS,
     { 3, "STATIC", "Display Adapter", 10, 10, 120, 20, WS_CHILD | WS_VISIBLE, 0, NULL },
     { 4, "STATIC", "Resolution", 10, 38, 120, 20, WS_CHILD | WS_VISIBLE, 0, NULL },
-    { 5, "COMBOBOX", "", 125, 10, 208, 1000, WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWN | CBS_NOINTEGRALHEIGHT, 0, NULL },
-    { 6, "COMBOBOX", "", 125, 38, 208, 1000, WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWN | CBS_NOINTEGRALHEIGHT, WS_EX_NOPARENTNOTIFY, NULL },
+    { 5, "COMBOBOX", "", 125, 10, 208, 1000, WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST | CBS_NOINTEGRALHEIGHT, 0, NULL },
+    { 6, "COMBOBOX", "", 125, 38, 208, 1000, WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST | CBS_NOINTEGRALHEIGHT, WS_EX_NOPARENTNOTIFY, NULL },
 };
 
 const control_label display_page_labels[] =
@@ -193,7 +193,9 @@ static LRESULT CALLBACK display_page_proc(HWND window, UINT message, WPARAM wpar
         return 0;
 
     case WM_COMMAND:
-        if (HIWORD(wparam) != CBN_SELCHANGE)
+        // A list without a selection is no choice.
+        if (HIWORD(wparam) != CBN_SELCHANGE
+            || SendMessageA((HWND) lparam, CB_GETCURSEL, 0, 0) == CB_ERR)
             return 0;
         if (LOWORD(wparam) == DISPLAY_ADAPTER_LIST)
         {
@@ -220,8 +222,3 @@ static LRESULT CALLBACK display_page_proc(HWND window, UINT message, WPARAM wpar
     }
     return DefWindowProcA(window, message, wparam, lparam);
 }
-
-// The names above give exactly the numbers these tables held before.
-static_assert((WS_CHILD | WS_VISIBLE) == 0x50000000, "0x50000000");
-static_assert((WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWN | CBS_NOINTEGRALHEIGHT) == 0x50010402, "0x50010402");
-static_assert((WS_EX_NOPARENTNOTIFY) == 0x4, "0x4");

@@ -15,6 +15,7 @@
 #include "DETAIL.h"
 #include "controls.h"
 #include "LANGUAGE.h"
+#include "ctrl_cfg.h"
 #include "picture_ids.h"
 
 HINSTANCE program_instance = NULL;
@@ -37,9 +38,9 @@ static const DWORD LAUNCHER_WINDOW_WAIT_MS = 5000;
 static window_control_struct window_controls[] =
 {
     WINDOW_CONTROL_PLACEHOLDERS,
-    { 3, "SysTabControl32", "OK", 5, 5, 360, 180, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | TCS_FOCUSNEVER | TCS_HOTTRACK, WS_EX_NOPARENTNOTIFY, NULL },
-    { 4, "BUTTON", "OK", 370, 26, 80, 20, WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON, 0, NULL },
-    { 5, "BUTTON", RUN_GAME_TEXT, 370, 50, 80, 20, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, NULL },
+    { 3, "SysTabControl32", "OK", 5, 5, 360, 180, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | TCS_FOCUSNEVER | TCS_HOTTRACK, WS_EX_NOPARENTNOTIFY | WS_EX_CONTROLPARENT, NULL },
+    { 4, "BUTTON", "OK", 370, 26, 80, 20, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, NULL },
+    { 5, "BUTTON", RUN_GAME_TEXT, 370, 50, 80, 20, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, NULL },
 };
 
 tab_page_struct tab_pages[NUM_TAB_PAGES] =
@@ -124,13 +125,21 @@ HWND create_page_window(HWND parent, const char *class_name, WNDPROC window_proc
             fatal_error(register_failure_format, (long) GetLastError());
         *class_registered = true;
     }
-    HWND page = CreateWindowExA(0, class_name, "", PAGE_WINDOW_STYLE, 10, 25, 345, 145,
+    HWND page = CreateWindowExA(WS_EX_CONTROLPARENT, class_name, "", PAGE_WINDOW_STYLE, 10, 25, 345, 145,
                                 parent, NULL, program_instance, NULL);
     if (!page)
         fatal_error(create_failure_format, (long) GetLastError());
     set_shared_font(page);
     create_window_controls(page, controls, count, source_path, line);
     return page;
+}
+
+// The page's first control in table order that Tab would stop at; NULL
+// when it has none.
+static HWND first_focus_control(HWND page)
+{
+    HWND first = GetNextDlgTabItem(page, NULL, FALSE);
+    return first && IsChild(page, first) && IsWindowVisible(first) && IsWindowEnabled(first) ? first : NULL;
 }
 
 void open_tab_page(int index)
@@ -140,11 +149,9 @@ void open_tab_page(int index)
     current_tab_page->hwnd = current_tab_page->create(main_tab_control);
     if (current_tab_page->on_created)
         current_tab_page->on_created();
-    // The first child is the first placeholder: no visible control starts
-    // with the focus.
-    HWND first_child = GetWindow(current_tab_page->hwnd, GW_CHILD);
-    if (first_child)
-        SetFocus(first_child);
+    HWND first = first_focus_control(current_tab_page->hwnd);
+    if (first)
+        SetFocus(first);
 }
 
 void close_tab_page(void)
@@ -199,7 +206,7 @@ static void run_game(void)
     get_launcher_file_path("", folder, sizeof folder);
     HINSTANCE result = ShellExecuteA(NULL, NULL, path, NULL, folder, SW_SHOW);
     if ((INT_PTR) result <= 32)
-        MessageBoxA(main_window, "Failed to run the game", "Error", MB_ICONWARNING);
+        show_message_box(main_window, "Failed to run the game", "Error", MB_ICONWARNING);
 }
 
 // The control that had the focus when the main window last lost the
@@ -214,13 +221,27 @@ static bool restore_focus(void)
 {
     HWND target = focus_before_deactivation;
     if (!target || !IsWindow(target) || !IsChild(main_window, target))
-        target = current_tab_page && current_tab_page->hwnd ? GetWindow(current_tab_page->hwnd, GW_CHILD) : NULL;
+        target = current_tab_page && current_tab_page->hwnd ? first_focus_control(current_tab_page->hwnd) : NULL;
     if (!target)
         target = main_tab_control;
     if (!target)
         return false;
     SetFocus(target);
     return true;
+}
+
+// The focused control is a drop-down list that is open: Escape closes the
+// list, not the launcher.
+static bool drop_down_list_open(void)
+{
+    HWND focus = GetFocus();
+    for (HWND window = focus; window && IsChild(main_window, window); window = GetParent(window))
+    {
+        char class_name[16];
+        if (GetClassNameA(window, class_name, sizeof class_name) && lstrcmpiA(class_name, "ComboBox") == 0)
+            return SendMessageA(window, CB_GETDROPPEDSTATE, 0, 0) != 0;
+    }
+    return false;
 }
 
 static LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
@@ -250,14 +271,19 @@ static LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wpara
         return 0;
 
     case WM_KEYDOWN:
+        // Ctrl as it was when the key was pressed: read late (a busy
+        // machine, a box just closed), the moment's state may have let go.
         if (wparam == VK_ESCAPE)
-            PostQuitMessage(0);
-        else if (wparam == VK_PRIOR && (GetAsyncKeyState(VK_CONTROL) & 0x8000))
+        {
+            if (!drop_down_list_open())
+                PostQuitMessage(0);
+        }
+        else if (wparam == VK_PRIOR && (GetKeyState(VK_CONTROL) & 0x8000))
         {
             debug_print("received control and VK_PRIOR");
             change_page_by(-1);
         }
-        else if (wparam == VK_NEXT && (GetAsyncKeyState(VK_CONTROL) & 0x8000))
+        else if (wparam == VK_NEXT && (GetKeyState(VK_CONTROL) & 0x8000))
         {
             debug_print("received control and VK_NEXT");
             change_page_by(1);
@@ -265,7 +291,13 @@ static LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wpara
         return 0;
 
     case WM_CLOSE:
-        PostQuitMessage(0);
+        // The Controller Configuration window closes first, as its close box
+        // does; while it stays (a shared control, a capture) so does the
+        // launcher.
+        if (config_window)
+            SendMessageA(config_window, WM_CLOSE, 0, 0);
+        if (!config_window || config_done)
+            PostQuitMessage(0);
         return 0;
 
     case DM_GETDEFID:
@@ -449,11 +481,3 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     shut_down_launcher();
     return 0;
 }
-
-// The names above give exactly the numbers these tables held before.
-static_assert((WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON) == 0x50000001, "0x50000001");
-static_assert((WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON) == 0x50000000, "0x50000000");
-static_assert((WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | TCS_FOCUSNEVER | TCS_HOTTRACK) == 0x54008040, "0x54008040");
-static_assert((WS_EX_NOPARENTNOTIFY) == 0x4, "0x4");
-static_assert(WS_CHILD == 0x40000000, "0x40000000");
-static_assert(PAGE_WINDOW_STYLE == 0x5400040C, "0x5400040C");

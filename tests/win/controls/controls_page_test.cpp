@@ -161,6 +161,31 @@ TEST_F(controllers_page, second_players_choice_survives_switching_players)
     EXPECT_EQ(2u, count_of(data_file_bytes(), KEYBOARD_PLAYER_LINE));
 }
 
+// A player on the keyboard has no type: the greyed list shows none, not the
+// other player's, in either order and when the page opens again.
+TEST_F(controllers_page, a_greyed_type_list_shows_no_type)
+{
+    restart_controllers(controller_line("Racing Wheel", PAD_A, KNOWN_WHEEL));
+    HWND players = page_control(PLAYER_LIST);
+    HWND types = page_control(TYPE_LIST);
+    choose_combo(page_control(CONTROLLER_LIST), 1);
+    ASSERT_EQ(2, combo_selection(types));
+
+    choose_combo(players, 1);
+    EXPECT_FALSE(IsWindowEnabled(types));
+    EXPECT_EQ(-1, combo_selection(types));
+    char shown[64] = "?";
+    GetWindowTextA(types, shown, sizeof shown);
+    EXPECT_STREQ("", shown);
+
+    choose_combo(players, 0);
+    EXPECT_EQ(2, combo_selection(types));
+    choose_combo(players, 1);
+    open_page(4);
+    open_page(3);
+    EXPECT_EQ(-1, combo_selection(page_control(TYPE_LIST))) << "player 1 is shown again after a return";
+}
+
 TEST_F(controllers_page, a_type_change_reaches_both_players_maps_and_the_file)
 {
     restart_controllers(controller_line("Pad A", PAD_A, UNKNOWN_MODEL));

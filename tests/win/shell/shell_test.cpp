@@ -118,17 +118,20 @@ TEST_F(launcher, main_window_is_centred_with_its_tabs_and_buttons)
     EXPECT_EQ(0x00040080u, (DWORD) GetWindowLongA(main_window, GWL_EXSTYLE) & 0x00040080u);
 }
 
-TEST_F(launcher, page_opens_with_the_focus_on_its_first_placeholder)
+// The focus is on the page's first control that Tab stops at, so the keys
+// work at once; the tab control itself never takes it.
+TEST_F(launcher, page_opens_with_the_focus_on_its_first_control)
 {
+    const int first_control_ids[NUM_TAB_PAGES] = { 5, 4, 3, 6, 3 };
     for (int page = 0; page < NUM_TAB_PAGES; page++)
     {
         TabCtrl_SetCurFocus(main_tab_control, page);
         run_launcher_messages(50);
         ASSERT_EQ(page, open_page_index());
-        HWND first = GetWindow(current_tab_page->hwnd, GW_CHILD);
-        EXPECT_EQ(first, GetFocus()) << "page " << page;
-        EXPECT_EQ(0, GetDlgCtrlID(first));
-        EXPECT_FALSE(IsWindowVisible(first));
+        HWND focus = GetFocus();
+        EXPECT_EQ(current_tab_page->hwnd, GetParent(focus)) << "page " << page;
+        EXPECT_EQ(first_control_ids[page], GetDlgCtrlID(focus)) << "page " << page;
+        EXPECT_TRUE(IsWindowVisible(focus));
         EXPECT_EQ(main_tab_control, GetParent(current_tab_page->hwnd));
     }
 }

@@ -1,0 +1,258 @@
+// gamecfg.exe used from the keyboard alone, with real keys (xdotool), on a
+// capable adapter played by the d3d8.dll double: the focus on each page,
+// Tab, Space and the arrows, Escape in an open list, the page keys typed
+// at once after a box, and the launcher's windows while a box is up.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+#include <string>
+#include <vector>
+
+#include "ctrl_file.h"
+#include "hardware_scenario.h"
+#include "win_test_support.h"
+
+namespace {
+
+const char *const PAGE_CLASSES[] = { "Display Page", "Audio Page", "Detail Page", "Controls Page", "Language Page" };
+const char CAPABLE[] = "adapter Capable\ntnl 1\nmax_texture 2048 2048\n";
+
+int open_page(HWND main)
+{
+    for (int i = 0; i < 5; i++)
+        if (!find_child_windows(main, PAGE_CLASSES[i], NULL, false).empty())
+            return i;
+    return -1;
+}
+
+HWND page_window(HWND main, int index)
+{
+    std::vector<HWND> found = find_child_windows(main, PAGE_CLASSES[index], NULL, false);
+    return found.empty() ? NULL : found[0];
+}
+
+// The control with the keyboard focus in the launcher's thread.
+HWND focus_of(HWND main)
+{
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(main, NULL), &info))
+        return NULL;
+    return info.hwndFocus;
+}
+
+DWORD registry_dword(const char *name)
+{
+    DWORD value = 0xDEADBEEF;
+    read_project_dword(name, &value);
+    return value;
+}
+
+// The screen rectangle of a tab of the launcher's tab control: the request
+// must live in its process.
+RECT remote_tab_rect(HWND tab_control, int index)
+{
+    RECT rect = {};
+    DWORD process_id = 0;
+    GetWindowThreadProcessId(tab_control, &process_id);
+    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, process_id);
+    if (!process)
+        return rect;
+    void *remote = VirtualAllocEx(process, NULL, sizeof rect, MEM_COMMIT, PAGE_READWRITE);
+    SendMessageA(tab_control, TCM_GETITEMRECT, index, (LPARAM) remote);
+    ReadProcessMemory(process, remote, &rect, sizeof rect, NULL);
+    VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    CloseHandle(process);
+    MapWindowPoints(tab_control, NULL, (POINT *) &rect, 2);
+    return rect;
+}
+
+struct keyboard_use : ::testing::Test
+{
+    launcher_process launcher = {};
+    HWND main = NULL;
+    std::string game_folder = test_program_folder() + "\\..";
+
+    // Starts the launcher and gives it the X keyboard focus (there is no
+    // window manager to do it).
+    void start()
+    {
+        launcher = start_gamecfg();
+        ASSERT_TRUE(launcher.started);
+        main = wait_for_main_window(launcher, 30000);
+        ASSERT_NE(nullptr, main);
+        SendMessageTimeoutA(main, WM_NULL, 0, 0, SMTO_NORMAL, 20000, NULL);
+        focus_main_window();
+    }
+    void focus_main_window()
+    {
+        RECT rect;
+        GetWindowRect(main, &rect);
+        xdotool("mousemove " + std::to_string(rect.left + 100) + " " + std::to_string(rect.top + 60));
+        xdotool("search --sync --onlyvisible --name \"^Game Configuration$\" windowfocus --sync");
+    }
+    bool focus_is(HWND expected)
+    {
+        return wait_until([&] { return focus_of(main) == expected; }, 3000);
+    }
+    void SetUp() override
+    {
+        delete_project_key();
+        write_d3d8_scenario(CAPABLE);
+        DeleteFileA((game_folder + "\\trundle.log").c_str());
+    }
+    void TearDown() override { kill_process(launcher); }
+};
+
+TEST_F(keyboard_use, escape_in_an_open_list_closes_the_list_only)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    HWND resolutions = GetDlgItem(page_window(main, 0), 6);
+    click_at_centre_of(resolutions);
+    ASSERT_TRUE(wait_until([&] { return SendMessageA(resolutions, CB_GETDROPPEDSTATE, 0, 0) != 0; }, 3000));
+    xdotool("key Escape");
+    EXPECT_TRUE(wait_until([&] { return SendMessageA(resolutions, CB_GETDROPPEDSTATE, 0, 0) == 0; }, 3000));
+    EXPECT_EQ((DWORD) WAIT_TIMEOUT, WaitForSingleObject(launcher.info.hProcess, 1000)) << "the launcher closed";
+
+    // With the list closed, Escape closes the launcher.
+    xdotool("key Escape");
+    EXPECT_EQ(0, wait_for_exit(launcher, 15000));
+}
+
+// Tab goes round the page's controls in table order and the main window's
+// two buttons; Space presses "Run Game", and "OK" (which saves) after
+// Shift+Tab.
+TEST_F(keyboard_use, tab_reaches_run_game_and_ok_and_space_presses_them)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    HWND page = page_window(main, 0);
+    HWND order[] = { GetDlgItem(page, 5), GetDlgItem(page, 6), GetDlgItem(main, 4), GetDlgItem(main, 5),
+                     GetDlgItem(page, 5) };
+    EXPECT_TRUE(focus_is(order[0])) << "the adapter list has the focus when the page opens";
+    for (int i = 1; i < 5; i++)
+    {
+        xdotool("key Tab");
+        EXPECT_TRUE(focus_is(order[i])) << "Tab " << i << " gives " << focus_of(main);
+    }
+    xdotool("key shift+Tab");
+    ASSERT_TRUE(focus_is(GetDlgItem(main, 5)));
+
+    xdotool("key space");
+    EXPECT_TRUE(wait_until([&] { return file_exists(game_folder + "\\trundle.log"); }, 10000)) << "no game";
+    EXPECT_EQ((DWORD) WAIT_TIMEOUT, WaitForSingleObject(launcher.info.hProcess, 0));
+
+    // Only a save writes the launcher's own value back.
+    std::string adapter;
+    ASSERT_TRUE(read_project_string("Display Adapter", &adapter));
+    write_project_string("Display Adapter", "changed behind the launcher");
+    focus_main_window();
+    xdotool("key shift+Tab");
+    ASSERT_TRUE(focus_is(GetDlgItem(main, 4)));
+    xdotool("key space");
+    EXPECT_EQ(0, wait_for_exit(launcher, 15000));
+    std::string saved;
+    EXPECT_TRUE(read_project_string("Display Adapter", &saved));
+    EXPECT_EQ(adapter, saved) << "OK did not save";
+}
+
+// The Detail Level page by keys alone: its list has the focus and Space
+// switches "Dynamic Shadows" (the arrows do not); Tab enters the radio
+// group at the choice and the arrows choose.
+TEST_F(keyboard_use, detail_level_page_by_tab_space_and_arrows)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    DWORD shadows = registry_dword("Dynamic Shadows");
+    DWORD envmapping = registry_dword("Envmapping");
+    ASSERT_LE(shadows, 1u);
+    ASSERT_LE(envmapping, 2u);
+
+    xdotool("key ctrl+Next ctrl+Next");
+    ASSERT_TRUE(wait_until([&] { return open_page(main) == 2; }, 3000)) << open_page(main);
+    HWND page = page_window(main, 2);
+    ASSERT_TRUE(focus_is(GetDlgItem(page, 3))) << "the list has the focus";
+
+    xdotool("key space");
+    EXPECT_TRUE(wait_until([&] { return registry_dword("Dynamic Shadows") == 1 - shadows; }, 3000));
+    xdotool("key Down Up");
+    Sleep(300);
+    EXPECT_EQ(1 - shadows, registry_dword("Dynamic Shadows")) << "an arrow switched the option";
+    xdotool("key space");
+    EXPECT_TRUE(wait_until([&] { return registry_dword("Dynamic Shadows") == shadows; }, 3000));
+
+    xdotool("key Tab");
+    ASSERT_TRUE(focus_is(GetDlgItem(page, 5 + (int) envmapping))) << "Tab enters the group at its choice";
+    xdotool("key Down");
+    DWORD next = (envmapping + 1) % 3;
+    EXPECT_TRUE(wait_until([&] { return registry_dword("Envmapping") == next; }, 3000))
+        << registry_dword("Envmapping");
+    EXPECT_TRUE(focus_is(GetDlgItem(page, 5 + (int) next)));
+    EXPECT_EQ(BST_CHECKED, SendMessageA(GetDlgItem(page, 5 + (int) next), BM_GETCHECK, 0, 0));
+
+    // The group is one stop: the next Tab leaves it for "OK".
+    xdotool("key Tab");
+    EXPECT_TRUE(focus_is(GetDlgItem(main, 4)));
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, wait_for_exit(launcher, 15000));
+}
+
+// The chord is typed in the same run of xdotool as the key that closes the
+// box: under Wine the launcher reads it late, after Ctrl is up again.
+TEST_F(keyboard_use, ctrl_page_down_typed_at_once_after_closing_a_box_changes_the_page)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    std::string game = game_folder + "\\trundle.exe";
+    ASSERT_TRUE(MoveFileA(game.c_str(), (game + ".away").c_str()));
+    click_at_centre_of(GetDlgItem(main, 5));
+    foreign_box box = {};
+    bool shown = wait_for_process_box(launcher, 10000, &box);
+    MoveFileA((game + ".away").c_str(), game.c_str());
+    ASSERT_TRUE(shown);
+    xdotool("key Return ctrl+Next");
+    EXPECT_TRUE(wait_until([&] { return find_process_boxes(launcher).empty(); }, 5000));
+    EXPECT_TRUE(wait_until([&] { return open_page(main) == 1; }, 5000)) << "page " << open_page(main);
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, wait_for_exit(launcher, 15000));
+}
+
+// A damaged data file gives a warning during start-up, before the first
+// page exists: clicks on a tab and on "Run Game" meanwhile do nothing.
+TEST_F(keyboard_use, the_launcher_takes_no_clicks_while_a_start_up_warning_is_up)
+{
+    char path[MAX_PATH];
+    get_controller_data_file_path(path, sizeof path);
+    FILE *file = fopen(path, "wb");
+    ASSERT_NE(nullptr, file);
+    fputs("PLAYER 2:\"0000000000,00000,0000,000,0,00,00,00,00,0,0\":-1\r\n{\r\n", file);
+    fclose(file);
+
+    launcher = start_gamecfg();
+    ASSERT_TRUE(launcher.started);
+    foreign_box box = {};
+    ASSERT_TRUE(wait_for_process_box(launcher, 30000, &box));
+    EXPECT_EQ(0u, box.text.find("Error in controller data file:")) << box.text;
+    main = wait_for_main_window(launcher, 5000);
+    ASSERT_NE(nullptr, main);
+    HWND tabs = GetDlgItem(main, 3);
+    RECT audio_tab = remote_tab_rect(tabs, 1);
+    ASSERT_GT(audio_tab.right, audio_tab.left);
+    xdotool("mousemove " + std::to_string((audio_tab.left + audio_tab.right) / 2) + " " +
+            std::to_string((audio_tab.top + audio_tab.bottom) / 2) + " click 1");
+    click_at_centre_of(GetDlgItem(main, 5));
+    Sleep(1000);
+    EXPECT_EQ((DWORD) WAIT_TIMEOUT, WaitForSingleObject(launcher.info.hProcess, 0)) << "the launcher ended";
+    EXPECT_FALSE(file_exists(game_folder + "\\trundle.log")) << "the game started";
+    EXPECT_EQ(1u, find_process_boxes(launcher).size());
+
+    click_at_centre_of(GetDlgItem(box.window, IDOK));
+    ASSERT_TRUE(wait_until([&] { return find_process_boxes(launcher).empty(); }, 5000));
+    EXPECT_TRUE(wait_until([&] { return open_page(main) == 0; }, 5000)) << "page " << open_page(main);
+    EXPECT_EQ(0, (int) SendMessageA(tabs, TCM_GETCURSEL, 0, 0));
+    EXPECT_TRUE(IsWindowEnabled(main));
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, wait_for_exit(launcher, 15000));
+    DeleteFileA(path);
+    DeleteFileA((std::string(path) + ".bak").c_str());
+}
+
+} // namespace
