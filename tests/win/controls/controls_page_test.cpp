@@ -180,10 +180,15 @@ TEST_F(controllers_page, a_greyed_type_list_shows_no_type)
 
     choose_combo(players, 0);
     EXPECT_EQ(2, combo_selection(types));
+
+    // The page opens on the first player, now on the keyboard.
+    choose_combo(page_control(CONTROLLER_LIST), 0);
     choose_combo(players, 1);
+    choose_combo(page_control(CONTROLLER_LIST), 1);
     open_page(4);
     open_page(3);
-    EXPECT_EQ(-1, combo_selection(page_control(TYPE_LIST))) << "player 1 is shown again after a return";
+    EXPECT_EQ(0, combo_selection(page_control(PLAYER_LIST)));
+    EXPECT_EQ(-1, combo_selection(page_control(TYPE_LIST)));
 }
 
 TEST_F(controllers_page, a_type_change_reaches_both_players_maps_and_the_file)
