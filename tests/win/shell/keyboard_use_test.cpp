@@ -120,6 +120,28 @@ TEST_F(keyboard_use, escape_in_an_open_list_closes_the_list_only)
     EXPECT_EQ(0, wait_for_exit(launcher, 15000));
 }
 
+// The lists of the pages are only chosen from: none has a field to type
+// into (the Controllers page is typed at in its own test).
+TEST_F(keyboard_use, every_list_of_the_pages_is_a_drop_down_list)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    int lists = 0;
+    for (int page = 0; page < 5; page++)
+    {
+        if (page > 0)
+            xdotool("key ctrl+Next");
+        ASSERT_TRUE(wait_until([&] { return open_page(main) == page; }, 3000)) << page;
+        for (HWND list : find_child_windows(page_window(main, page), "ComboBox", NULL, false))
+        {
+            EXPECT_EQ(CBS_DROPDOWNLIST, GetWindowLongA(list, GWL_STYLE) & 3) << "page " << page;
+            lists++;
+        }
+    }
+    EXPECT_EQ(6, lists);
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, wait_for_exit(launcher, 15000));
+}
+
 // Tab goes round the page's controls in table order and the main window's
 // two buttons; Space presses "Run Game", and "OK" (which saves) after
 // Shift+Tab.
