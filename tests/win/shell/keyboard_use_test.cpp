@@ -68,6 +68,20 @@ RECT remote_tab_rect(HWND tab_control, int index)
     return rect;
 }
 
+// A data file that start-up warns about (and keeps as a backup).
+std::string write_damaged_data_file(void)
+{
+    char path[MAX_PATH];
+    get_controller_data_file_path(path, sizeof path);
+    FILE *file = fopen(path, "wb");
+    if (file)
+    {
+        fputs("PLAYER 2:\"0000000000,00000,0000,000,0,00,00,00,00,0,0\":-1\r\n{\r\n", file);
+        fclose(file);
+    }
+    return path;
+}
+
 struct keyboard_use : ::testing::Test
 {
     launcher_process launcher = {};
@@ -219,35 +233,31 @@ TEST_F(keyboard_use, detail_level_page_by_tab_space_and_arrows)
 }
 
 // The chord is typed in the same run of xdotool as the key that closes the
-// box: under Wine the launcher reads it late, after Ctrl is up again.
-TEST_F(keyboard_use, ctrl_page_down_typed_at_once_after_closing_a_box_changes_the_page)
+// start-up warning: start-up goes on after the box, and the launcher reads
+// the chord only when it is done, after Ctrl is up again.
+TEST_F(keyboard_use, ctrl_page_down_typed_at_once_after_a_start_up_warning_changes_the_page)
 {
-    ASSERT_NO_FATAL_FAILURE(start());
-    std::string game = game_folder + "\\trundle.exe";
-    ASSERT_TRUE(MoveFileA(game.c_str(), (game + ".away").c_str()));
-    click_at_centre_of(GetDlgItem(main, 5));
+    std::string path = write_damaged_data_file();
+    launcher = start_gamecfg();
+    ASSERT_TRUE(launcher.started);
     foreign_box box = {};
-    bool shown = wait_for_process_box(launcher, 10000, &box);
-    MoveFileA((game + ".away").c_str(), game.c_str());
-    ASSERT_TRUE(shown);
+    ASSERT_TRUE(wait_for_process_box(launcher, 30000, &box));
+    main = wait_for_main_window(launcher, 5000);
+    ASSERT_NE(nullptr, main);
     xdotool("key Return ctrl+Next");
     EXPECT_TRUE(wait_until([&] { return find_process_boxes(launcher).empty(); }, 5000));
     EXPECT_TRUE(wait_until([&] { return open_page(main) == 1; }, 5000)) << "page " << open_page(main);
     PostMessageA(main, WM_CLOSE, 0, 0);
     EXPECT_EQ(0, wait_for_exit(launcher, 15000));
+    DeleteFileA(path.c_str());
+    DeleteFileA((path + ".bak").c_str());
 }
 
 // A damaged data file gives a warning during start-up, before the first
 // page exists: clicks on a tab and on "Run Game" meanwhile do nothing.
 TEST_F(keyboard_use, the_launcher_takes_no_clicks_while_a_start_up_warning_is_up)
 {
-    char path[MAX_PATH];
-    get_controller_data_file_path(path, sizeof path);
-    FILE *file = fopen(path, "wb");
-    ASSERT_NE(nullptr, file);
-    fputs("PLAYER 2:\"0000000000,00000,0000,000,0,00,00,00,00,0,0\":-1\r\n{\r\n", file);
-    fclose(file);
-
+    std::string path = write_damaged_data_file();
     launcher = start_gamecfg();
     ASSERT_TRUE(launcher.started);
     foreign_box box = {};
@@ -273,8 +283,8 @@ TEST_F(keyboard_use, the_launcher_takes_no_clicks_while_a_start_up_warning_is_up
     EXPECT_TRUE(IsWindowEnabled(main));
     PostMessageA(main, WM_CLOSE, 0, 0);
     EXPECT_EQ(0, wait_for_exit(launcher, 15000));
-    DeleteFileA(path);
-    DeleteFileA((std::string(path) + ".bak").c_str());
+    DeleteFileA(path.c_str());
+    DeleteFileA((path + ".bak").c_str());
 }
 
 } // namespace
