@@ -149,6 +149,11 @@ bool drop_held_capture_key(const MSG *message)
     return true;
 }
 
+void forget_held_capture_key(void)
+{
+    held_capture_key = -1;
+}
+
 // ---- Keyboard
 
 int capture_keyboard_key(void)

@@ -28,6 +28,8 @@ bool is_key_repeat(const MSG *message);
 // while it is still held after the capture: the caller drops it, so that
 // its auto-repeats do not reach the list (type-ahead). Its release ends it.
 bool drop_held_capture_key(const MSG *message);
+// Forgets that key once the window is gone (its release went elsewhere).
+void forget_held_capture_key(void);
 
 // Screen rectangle of the prompt last painted.
 extern RECT capture_prompt_rect;

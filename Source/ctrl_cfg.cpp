@@ -627,6 +627,7 @@ void run_controller_configuration(const GUID *instance_guid, int player_index)
     bool quit = run_config_loop(&quit_code);
     if (quit && IsWindow(config_window))
         DestroyWindow(config_window);
+    forget_held_capture_key();
 
     DestroyAcceleratorTable(config_accelerators);
     config_accelerators = NULL;
