@@ -271,13 +271,13 @@ static LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wpara
         return 0;
 
     case WM_KEYDOWN:
-        // Ctrl as it was when the key was pressed: read late (a busy
-        // machine, a box just closed), the moment's state may have let go.
         if (wparam == VK_ESCAPE)
         {
             if (!drop_down_list_open())
                 PostQuitMessage(0);
         }
+        // Ctrl as it was when the key was pressed: read late (a busy
+        // machine, a box just closed), the moment's state may have let go.
         else if (wparam == VK_PRIOR && (GetKeyState(VK_CONTROL) & 0x8000))
         {
             debug_print("received control and VK_PRIOR");
@@ -383,8 +383,22 @@ static bool press_focused_push_button(void)
     return true;
 }
 
+// Alt+F4 with the focus in a control: the combo boxes of some systems
+// (Wine's) keep it from the window's default handling, and it would close
+// nothing.
+static bool close_on_alt_f4(const MSG *message)
+{
+    if (message->message != WM_SYSKEYDOWN || message->wParam != VK_F4 || !(message->lParam & (1 << 29))
+        || !IsChild(main_window, message->hwnd))
+        return false;
+    PostMessageA(main_window, WM_SYSCOMMAND, SC_CLOSE, 0);
+    return true;
+}
+
 void dispatch_launcher_message(MSG *message)
 {
+    if (close_on_alt_f4(message))
+        return;
     // The main window sees every key first: Escape and Ctrl+Page Up /
     // Page Down work wherever the focus is.
     if (message->message == WM_KEYDOWN)
