@@ -32,16 +32,6 @@ HWND page_window(HWND main, int index)
     return found.empty() ? NULL : found[0];
 }
 
-// The control with the keyboard focus in the launcher's thread.
-HWND focus_of(HWND main)
-{
-    GUITHREADINFO info = {};
-    info.cbSize = sizeof info;
-    if (!GetGUIThreadInfo(GetWindowThreadProcessId(main, NULL), &info))
-        return NULL;
-    return info.hwndFocus;
-}
-
 DWORD registry_dword(const char *name)
 {
     DWORD value = 0xDEADBEEF;
@@ -66,20 +56,6 @@ RECT remote_tab_rect(HWND tab_control, int index)
     CloseHandle(process);
     MapWindowPoints(tab_control, NULL, (POINT *) &rect, 2);
     return rect;
-}
-
-// A data file that start-up warns about (and keeps as a backup).
-std::string write_damaged_data_file(void)
-{
-    char path[MAX_PATH];
-    get_controller_data_file_path(path, sizeof path);
-    FILE *file = fopen(path, "wb");
-    if (file)
-    {
-        fputs("PLAYER 2:\"0000000000,00000,0000,000,0,00,00,00,00,0,0\":-1\r\n{\r\n", file);
-        fclose(file);
-    }
-    return path;
 }
 
 struct keyboard_use : ::testing::Test
@@ -108,7 +84,25 @@ struct keyboard_use : ::testing::Test
     }
     bool focus_is(HWND expected)
     {
-        return wait_until([&] { return focus_of(main) == expected; }, 3000);
+        return wait_until([&] { return focus_in_thread_of(main) == expected; }, 3000);
+    }
+    // Starts the launcher on a data file that start-up warns about (and
+    // keeps as a backup), and waits for the warning and the main window.
+    std::string damaged_file;
+    void start_with_a_start_up_warning(foreign_box *box)
+    {
+        char path[MAX_PATH];
+        get_controller_data_file_path(path, sizeof path);
+        damaged_file = path;
+        FILE *file = fopen(path, "wb");
+        ASSERT_NE(nullptr, file);
+        fputs("PLAYER 2:\"0000000000,00000,0000,000,0,00,00,00,00,0,0\":-1\r\n{\r\n", file);
+        fclose(file);
+        launcher = start_gamecfg();
+        ASSERT_TRUE(launcher.started);
+        ASSERT_TRUE(wait_for_process_box(launcher, 30000, box));
+        main = wait_for_main_window(launcher, 5000);
+        ASSERT_NE(nullptr, main);
     }
     void SetUp() override
     {
@@ -116,7 +110,15 @@ struct keyboard_use : ::testing::Test
         write_d3d8_scenario(CAPABLE);
         DeleteFileA((game_folder + "\\trundle.log").c_str());
     }
-    void TearDown() override { kill_process(launcher); }
+    void TearDown() override
+    {
+        kill_process(launcher);
+        if (!damaged_file.empty())
+        {
+            DeleteFileA(damaged_file.c_str());
+            DeleteFileA((damaged_file + ".bak").c_str());
+        }
+    }
 };
 
 TEST_F(keyboard_use, escape_in_an_open_list_closes_the_list_only)
@@ -169,7 +171,7 @@ TEST_F(keyboard_use, tab_reaches_run_game_and_ok_and_space_presses_them)
     for (int i = 1; i < 5; i++)
     {
         xdotool("key Tab");
-        EXPECT_TRUE(focus_is(order[i])) << "Tab " << i << " gives " << focus_of(main);
+        EXPECT_TRUE(focus_is(order[i])) << "Tab " << i << " gives " << focus_in_thread_of(main);
     }
     xdotool("key shift+Tab");
     ASSERT_TRUE(focus_is(GetDlgItem(main, 5)));
@@ -237,34 +239,22 @@ TEST_F(keyboard_use, detail_level_page_by_tab_space_and_arrows)
 // the chord only when it is done, after Ctrl is up again.
 TEST_F(keyboard_use, ctrl_page_down_typed_at_once_after_a_start_up_warning_changes_the_page)
 {
-    std::string path = write_damaged_data_file();
-    launcher = start_gamecfg();
-    ASSERT_TRUE(launcher.started);
     foreign_box box = {};
-    ASSERT_TRUE(wait_for_process_box(launcher, 30000, &box));
-    main = wait_for_main_window(launcher, 5000);
-    ASSERT_NE(nullptr, main);
+    ASSERT_NO_FATAL_FAILURE(start_with_a_start_up_warning(&box));
     xdotool("key Return ctrl+Next");
     EXPECT_TRUE(wait_until([&] { return find_process_boxes(launcher).empty(); }, 5000));
     EXPECT_TRUE(wait_until([&] { return open_page(main) == 1; }, 5000)) << "page " << open_page(main);
     PostMessageA(main, WM_CLOSE, 0, 0);
     EXPECT_EQ(0, wait_for_exit(launcher, 15000));
-    DeleteFileA(path.c_str());
-    DeleteFileA((path + ".bak").c_str());
 }
 
 // A damaged data file gives a warning during start-up, before the first
 // page exists: clicks on a tab and on "Run Game" meanwhile do nothing.
 TEST_F(keyboard_use, the_launcher_takes_no_clicks_while_a_start_up_warning_is_up)
 {
-    std::string path = write_damaged_data_file();
-    launcher = start_gamecfg();
-    ASSERT_TRUE(launcher.started);
     foreign_box box = {};
-    ASSERT_TRUE(wait_for_process_box(launcher, 30000, &box));
+    ASSERT_NO_FATAL_FAILURE(start_with_a_start_up_warning(&box));
     EXPECT_EQ(0u, box.text.find("Error in controller data file:")) << box.text;
-    main = wait_for_main_window(launcher, 5000);
-    ASSERT_NE(nullptr, main);
     HWND tabs = GetDlgItem(main, 3);
     RECT audio_tab = remote_tab_rect(tabs, 1);
     ASSERT_GT(audio_tab.right, audio_tab.left);
@@ -283,8 +273,6 @@ TEST_F(keyboard_use, the_launcher_takes_no_clicks_while_a_start_up_warning_is_up
     EXPECT_TRUE(IsWindowEnabled(main));
     PostMessageA(main, WM_CLOSE, 0, 0);
     EXPECT_EQ(0, wait_for_exit(launcher, 15000));
-    DeleteFileA(path.c_str());
-    DeleteFileA((path + ".bak").c_str());
 }
 
 } // namespace

@@ -340,6 +340,16 @@ std::vector<HWND> find_child_windows(HWND parent, const char *class_name, const 
     return search.found;
 }
 
+HWND focus_in_thread_of(HWND window)
+{
+    GUITHREADINFO info;
+    memset(&info, 0, sizeof info);
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, NULL), &info))
+        return NULL;
+    return info.hwndFocus;
+}
+
 HWND wait_for_main_window(const launcher_process &process, int milliseconds)
 {
     DWORD start = GetTickCount();

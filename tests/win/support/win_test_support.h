@@ -102,6 +102,8 @@ std::vector<HWND> find_process_windows(DWORD process_id, const char *class_name,
 // matches any), in the order EnumChildWindows gives them.
 std::vector<HWND> find_child_windows(HWND parent, const char *class_name, const char *text,
                                      bool visible_only);
+// The control with the keyboard focus in the thread that owns window.
+HWND focus_in_thread_of(HWND window);
 // The launcher's "Game Configuration" window, once it has one.
 HWND wait_for_main_window(const launcher_process &process, int milliseconds);
 // Message boxes that the process shows now (top-level dialog windows).
