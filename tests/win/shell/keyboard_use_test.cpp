@@ -176,9 +176,14 @@ TEST_F(keyboard_use, tab_reaches_run_game_and_ok_and_space_presses_them)
     xdotool("key shift+Tab");
     ASSERT_TRUE(focus_is(GetDlgItem(main, 5)));
 
-    xdotool("key space");
-    EXPECT_TRUE(wait_until([&] { return file_exists(game_folder + "\\trundle.log"); }, 10000)) << "no game";
-    EXPECT_EQ((DWORD) WAIT_TIMEOUT, WaitForSingleObject(launcher.info.hProcess, 0));
+    std::string log_path = game_folder + "\\trundle.log";
+    for (const char *key : { "space", "Return" })
+    {
+        xdotool(std::string("key ") + key);
+        EXPECT_TRUE(wait_until([&] { return file_exists(log_path); }, 10000)) << key << ": no game";
+        EXPECT_TRUE(wait_until([&] { return DeleteFileA(log_path.c_str()) != 0; }, 5000));
+        EXPECT_EQ((DWORD) WAIT_TIMEOUT, WaitForSingleObject(launcher.info.hProcess, 0)) << key;
+    }
 
     // Only a save writes the launcher's own value back.
     std::string adapter;
