@@ -167,7 +167,7 @@ TEST_F(controllers_page, a_greyed_type_list_shows_no_type)
 {
     restart_controllers(controller_line("Racing Wheel", PAD_A, KNOWN_WHEEL));
     HWND players = page_control(PLAYER_LIST);
-    HWND types = page_control(TYPE_LIST);
+    HWND types = page_control(CONTROLLER_TYPE_LIST);
     choose_combo(page_control(CONTROLLER_LIST), 1);
     ASSERT_EQ(2, combo_selection(types));
 
@@ -188,7 +188,7 @@ TEST_F(controllers_page, a_greyed_type_list_shows_no_type)
     open_page(4);
     open_page(3);
     EXPECT_EQ(0, combo_selection(page_control(PLAYER_LIST)));
-    EXPECT_EQ(-1, combo_selection(page_control(TYPE_LIST)));
+    EXPECT_EQ(-1, combo_selection(page_control(CONTROLLER_TYPE_LIST)));
 }
 
 TEST_F(controllers_page, a_type_change_reaches_both_players_maps_and_the_file)

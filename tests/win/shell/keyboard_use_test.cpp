@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "DETAIL.h"
 #include "ctrl_file.h"
+#include "display.h"
+#include "main.h"
 #include "hardware_scenario.h"
 #include "win_test_support.h"
 
@@ -124,7 +127,7 @@ struct keyboard_use : ::testing::Test
 TEST_F(keyboard_use, escape_in_an_open_list_closes_the_list_only)
 {
     ASSERT_NO_FATAL_FAILURE(start());
-    HWND resolutions = GetDlgItem(page_window(main, 0), 6);
+    HWND resolutions = GetDlgItem(page_window(main, 0), DISPLAY_RESOLUTION_LIST);
     click_at_centre_of(resolutions);
     ASSERT_TRUE(wait_until([&] { return SendMessageA(resolutions, CB_GETDROPPEDSTATE, 0, 0) != 0; }, 3000));
     xdotool("key Escape");
@@ -165,8 +168,9 @@ TEST_F(keyboard_use, tab_reaches_run_game_and_ok_and_space_presses_them)
 {
     ASSERT_NO_FATAL_FAILURE(start());
     HWND page = page_window(main, 0);
-    HWND order[] = { GetDlgItem(page, 5), GetDlgItem(page, 6), GetDlgItem(main, 4), GetDlgItem(main, 5),
-                     GetDlgItem(page, 5) };
+    HWND order[] = { GetDlgItem(page, DISPLAY_ADAPTER_LIST), GetDlgItem(page, DISPLAY_RESOLUTION_LIST),
+                     GetDlgItem(main, MAIN_OK_BUTTON), GetDlgItem(main, MAIN_RUN_GAME_BUTTON),
+                     GetDlgItem(page, DISPLAY_ADAPTER_LIST) };
     EXPECT_TRUE(focus_is(order[0])) << "the adapter list has the focus when the page opens";
     for (int i = 1; i < 5; i++)
     {
@@ -174,7 +178,7 @@ TEST_F(keyboard_use, tab_reaches_run_game_and_ok_and_space_presses_them)
         EXPECT_TRUE(focus_is(order[i])) << "Tab " << i << " gives " << focus_in_thread_of(main);
     }
     xdotool("key shift+Tab");
-    ASSERT_TRUE(focus_is(GetDlgItem(main, 5)));
+    ASSERT_TRUE(focus_is(GetDlgItem(main, MAIN_RUN_GAME_BUTTON)));
 
     std::string log_path = game_folder + "\\trundle.log";
     for (const char *key : { "space", "Return" })
@@ -191,7 +195,7 @@ TEST_F(keyboard_use, tab_reaches_run_game_and_ok_and_space_presses_them)
     write_project_string("Display Adapter", "changed behind the launcher");
     focus_main_window();
     xdotool("key shift+Tab");
-    ASSERT_TRUE(focus_is(GetDlgItem(main, 4)));
+    ASSERT_TRUE(focus_is(GetDlgItem(main, MAIN_OK_BUTTON)));
     xdotool("key space");
     EXPECT_EQ(0, wait_for_exit(launcher, 15000));
     std::string saved;
@@ -213,7 +217,7 @@ TEST_F(keyboard_use, detail_level_page_by_tab_space_and_arrows)
     xdotool("key ctrl+Next ctrl+Next");
     ASSERT_TRUE(wait_until([&] { return open_page(main) == 2; }, 3000)) << open_page(main);
     HWND page = page_window(main, 2);
-    ASSERT_TRUE(focus_is(GetDlgItem(page, 3))) << "the list has the focus";
+    ASSERT_TRUE(focus_is(GetDlgItem(page, DETAIL_TOGGLE_LIST))) << "the list has the focus";
 
     xdotool("key space");
     EXPECT_TRUE(wait_until([&] { return registry_dword("Dynamic Shadows") == 1 - shadows; }, 3000));
@@ -224,17 +228,17 @@ TEST_F(keyboard_use, detail_level_page_by_tab_space_and_arrows)
     EXPECT_TRUE(wait_until([&] { return registry_dword("Dynamic Shadows") == shadows; }, 3000));
 
     xdotool("key Tab");
-    ASSERT_TRUE(focus_is(GetDlgItem(page, 5 + (int) envmapping))) << "Tab enters the group at its choice";
+    ASSERT_TRUE(focus_is(GetDlgItem(page, DETAIL_ENVMAPPING_NONE + (int) envmapping))) << "Tab enters the group at its choice";
     xdotool("key Down");
     DWORD next = (envmapping + 1) % 3;
     EXPECT_TRUE(wait_until([&] { return registry_dword("Envmapping") == next; }, 3000))
         << registry_dword("Envmapping");
-    EXPECT_TRUE(focus_is(GetDlgItem(page, 5 + (int) next)));
-    EXPECT_EQ(BST_CHECKED, SendMessageA(GetDlgItem(page, 5 + (int) next), BM_GETCHECK, 0, 0));
+    EXPECT_TRUE(focus_is(GetDlgItem(page, DETAIL_ENVMAPPING_NONE + (int) next)));
+    EXPECT_EQ(BST_CHECKED, SendMessageA(GetDlgItem(page, DETAIL_ENVMAPPING_NONE + (int) next), BM_GETCHECK, 0, 0));
 
     // The group is one stop: the next Tab leaves it for "OK".
     xdotool("key Tab");
-    EXPECT_TRUE(focus_is(GetDlgItem(main, 4)));
+    EXPECT_TRUE(focus_is(GetDlgItem(main, MAIN_OK_BUTTON)));
     PostMessageA(main, WM_CLOSE, 0, 0);
     EXPECT_EQ(0, wait_for_exit(launcher, 15000));
 }
@@ -260,12 +264,12 @@ TEST_F(keyboard_use, the_launcher_takes_no_clicks_while_a_start_up_warning_is_up
     foreign_box box = {};
     ASSERT_NO_FATAL_FAILURE(start_with_a_start_up_warning(&box));
     EXPECT_EQ(0u, box.text.find("Error in controller data file:")) << box.text;
-    HWND tabs = GetDlgItem(main, 3);
+    HWND tabs = GetDlgItem(main, MAIN_TAB_CONTROL);
     RECT audio_tab = remote_tab_rect(tabs, 1);
     ASSERT_GT(audio_tab.right, audio_tab.left);
     xdotool("mousemove " + std::to_string((audio_tab.left + audio_tab.right) / 2) + " " +
             std::to_string((audio_tab.top + audio_tab.bottom) / 2) + " click 1");
-    click_at_centre_of(GetDlgItem(main, 5));
+    click_at_centre_of(GetDlgItem(main, MAIN_RUN_GAME_BUTTON));
     Sleep(1000);
     EXPECT_EQ((DWORD) WAIT_TIMEOUT, WaitForSingleObject(launcher.info.hProcess, 0)) << "the launcher ended";
     EXPECT_FALSE(file_exists(game_folder + "\\trundle.log")) << "the game started";

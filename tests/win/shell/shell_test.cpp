@@ -6,8 +6,13 @@
 #include <commctrl.h>
 #include <string>
 
+#include "AUDIO.h"
+#include "DETAIL.h"
+#include "LANGUAGE.h"
 #include "MISC.h"
 #include "REGISTRY.h"
+#include "controls.h"
+#include "display.h"
 #include "main.h"
 #include "win_test_support.h"
 
@@ -122,7 +127,10 @@ TEST_F(launcher, main_window_is_centred_with_its_tabs_and_buttons)
 // work at once; the tab control itself never takes it.
 TEST_F(launcher, page_opens_with_the_focus_on_its_first_control)
 {
-    const int first_control_ids[NUM_TAB_PAGES] = { 5, 4, 3, 6, 3 };
+    const int first_control_ids[NUM_TAB_PAGES] =
+    {
+        DISPLAY_ADAPTER_LIST, AUDIO_ENABLE_SOUND, DETAIL_TOGGLE_LIST, PLAYER_LIST, LANGUAGE_LIST,
+    };
     for (int page = 0; page < NUM_TAB_PAGES; page++)
     {
         TabCtrl_SetCurFocus(main_tab_control, page);
@@ -275,7 +283,7 @@ TEST_F(launcher, z_ok_saves_then_ends_the_loop)
 window_control_struct broken_controls[] =
 {
     WINDOW_CONTROL_PLACEHOLDERS,
-    { 5, "BUTTON", "Broken", 10, 10, 80, 20, 0x50000000, 0, NULL },
+    { 5, "BUTTON", "Broken", 10, 10, 80, 20, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, NULL },
 };
 
 void create_broken_controls(void)
