@@ -35,6 +35,19 @@ HWND page_window(HWND main, int index)
     return found.empty() ? NULL : found[0];
 }
 
+// The selected entry of a combo box of another process ("" for none);
+// Wine hands such text over in its wide form only.
+std::string selected_text(HWND combo)
+{
+    LRESULT selection = SendMessageW(combo, CB_GETCURSEL, 0, 0);
+    WCHAR wide[600] = L"";
+    char text[600] = "";
+    if (selection >= 0 && SendMessageW(combo, CB_GETLBTEXTLEN, selection, 0) < 600)
+        SendMessageW(combo, CB_GETLBTEXT, selection, (LPARAM) wide);
+    WideCharToMultiByte(CP_ACP, 0, wide, -1, text, sizeof text, NULL, NULL);
+    return text;
+}
+
 DWORD registry_dword(const char *name)
 {
     DWORD value = 0xDEADBEEF;
@@ -140,10 +153,14 @@ TEST_F(keyboard_use, escape_in_an_open_list_closes_the_list_only)
 }
 
 // The lists of the pages are only chosen from: none has a field to type
-// into (the Controllers page is typed at in its own test).
-TEST_F(keyboard_use, every_list_of_the_pages_is_a_drop_down_list)
+// into, and text typed into one changes nothing, neither what it shows nor
+// what "OK" then saves.
+TEST_F(keyboard_use, every_list_of_the_pages_is_a_drop_down_list_that_typing_leaves_alone)
 {
     ASSERT_NO_FATAL_FAILURE(start());
+    // The setting each list of the first two pages chooses, by its order.
+    const char *const settings[] = { "Display Adapter", "Resolution", "Audio Adapter" };
+    std::vector<std::string> shown;
     int lists = 0;
     for (int page = 0; page < 5; page++)
     {
@@ -152,13 +169,30 @@ TEST_F(keyboard_use, every_list_of_the_pages_is_a_drop_down_list)
         ASSERT_TRUE(wait_until([&] { return open_page(main) == page; }, 3000)) << page;
         for (HWND list : find_child_windows(page_window(main, page), "ComboBox", NULL, false))
         {
-            EXPECT_EQ(CBS_DROPDOWNLIST, GetWindowLongA(list, GWL_STYLE) & 3) << "page " << page;
             lists++;
+            EXPECT_EQ(CBS_DROPDOWNLIST, GetWindowLongA(list, GWL_STYLE) & 3) << "page " << page;
+            if (!IsWindowEnabled(list))
+                continue;
+            LRESULT selection = SendMessageA(list, CB_GETCURSEL, 0, 0);
+            click_at_centre_of(list);
+            xdotool("type x");
+            xdotool("key Escape");
+            EXPECT_TRUE(wait_until([&] { return SendMessageA(list, CB_GETDROPPEDSTATE, 0, 0) == 0; }, 3000));
+            EXPECT_EQ(selection, SendMessageA(list, CB_GETCURSEL, 0, 0)) << "page " << page;
+            if (page < 2)
+                shown.push_back(selected_text(list));
         }
     }
     EXPECT_EQ(6, lists);
-    PostMessageA(main, WM_CLOSE, 0, 0);
+    click_at_centre_of(GetDlgItem(main, MAIN_OK_BUTTON));
     EXPECT_EQ(0, wait_for_exit(launcher, 15000));
+    ASSERT_EQ(3u, shown.size());
+    for (int i = 0; i < 3; i++)
+    {
+        std::string saved;
+        read_project_string(settings[i], &saved);
+        EXPECT_EQ(shown[i], saved) << settings[i];
+    }
 }
 
 // Tab goes round the page's controls in table order and the main window's
