@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "AUDIO.h"
 #include "DETAIL.h"
 #include "ctrl_file.h"
 #include "display.h"
@@ -235,6 +236,32 @@ TEST_F(keyboard_use, tab_reaches_run_game_and_ok_and_space_presses_them)
     std::string saved;
     EXPECT_TRUE(read_project_string("Display Adapter", &saved));
     EXPECT_EQ(adapter, saved) << "OK did not save";
+}
+
+// Space switches the focused check box of the Audio page, and Tab goes to
+// the next in table order, past the device list.
+TEST_F(keyboard_use, audio_check_boxes_by_tab_and_space)
+{
+    const DWORD sound = 1, acceleration = 0;
+    write_project_dword("Enable Sound", sound);
+    write_project_dword("Enable Audio HW Acceleration", acceleration);
+    ASSERT_NO_FATAL_FAILURE(start());
+    xdotool("key ctrl+Next");
+    ASSERT_TRUE(wait_until([&] { return open_page(main) == 1; }, 3000));
+    HWND page = page_window(main, 1);
+    ASSERT_TRUE(focus_is(GetDlgItem(page, AUDIO_ENABLE_SOUND)));
+    xdotool("key space");
+    EXPECT_TRUE(wait_until([&] { return registry_dword("Enable Sound") == 1 - sound; }, 3000));
+    xdotool("key Tab");
+    EXPECT_TRUE(focus_is(GetDlgItem(page, AUDIO_DEVICE_LIST)));
+    xdotool("key Tab");
+    ASSERT_TRUE(focus_is(GetDlgItem(page, AUDIO_HARDWARE_ACCELERATION)));
+    xdotool("key space");
+    EXPECT_TRUE(wait_until([&] { return registry_dword("Enable Audio HW Acceleration") == 1 - acceleration; },
+                           3000));
+    EXPECT_EQ(1 - sound, registry_dword("Enable Sound"));
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, wait_for_exit(launcher, 15000));
 }
 
 // The Detail Level page by keys alone: its list has the focus and Space
