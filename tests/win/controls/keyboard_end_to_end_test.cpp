@@ -70,10 +70,15 @@ HWND start_launcher(launcher_process &launcher, const std::string &path)
     return main;
 }
 
-// Opens the Controllers page with Ctrl+Page Down and the first player's
-// configuration with a click, and selects the first row ("Accelerate")
-// with another.
-HWND open_first_players_configuration(const launcher_process &launcher, HWND main)
+// The selected row of a list view (of any process), or -1.
+int selected_row(HWND list)
+{
+    return (int) SendMessageA(list, LVM_GETNEXTITEM, (WPARAM) -1, LVNI_SELECTED);
+}
+
+// Opens the Controllers page with Ctrl+Page Down; gives its "Configure
+// controls" button.
+HWND open_controllers_page(HWND main)
 {
     // No window manager: give the window the X keyboard focus ourselves,
     // with the pointer over it too.
@@ -95,7 +100,16 @@ HWND open_first_players_configuration(const launcher_process &launcher, HWND mai
     }
     xdotool("keyup ctrl");
     HWND configure = NULL;
-    if (!wait_until([&] { return (configure = configure_button(main)) != NULL; }, 5000))
+    wait_until([&] { return (configure = configure_button(main)) != NULL; }, 5000);
+    return configure;
+}
+
+// Opens the Controllers page and the first player's configuration with a
+// click, and selects the first row ("Accelerate") with another.
+HWND open_first_players_configuration(const launcher_process &launcher, HWND main)
+{
+    HWND configure = open_controllers_page(main);
+    if (!configure)
         return NULL;
     click_at_centre_of(configure);
 
@@ -350,6 +364,180 @@ TEST_F(second_player_on_a_pad, ok_closes_without_a_box)
     EXPECT_NE(std::string::npos, second_player) << "the second player is still on the pad:\n" << file;
     EXPECT_LT(file.find("\t\t\"Accelerate\"=\"W\"=12:17\r\n"), second_player) << file;
     EXPECT_NE(std::string::npos, file.find("\t\t\"Accelerate\"=\"W\"=12:17\r\n", second_player)) << file;
+}
+
+// A captured key held past the keyboard's repeat delay: its repeats are
+// dropped until it is let go, so they do not move the list's selection by
+// type-ahead ("H" would select "Handbrake"); afterwards the key works.
+TEST_F(keyboard_end_to_end, repeats_of_a_held_captured_key_do_not_reach_the_list)
+{
+    HWND list = GetDlgItem(window, ACTION_LIST);
+    HWND assign = GetDlgItem(window, ASSIGN_BUTTON);
+    xdotool("key Return");
+    ASSERT_TRUE(wait_until([&] { return !IsWindowEnabled(assign); }, 5000)) << "no capture started";
+    Sleep(300);
+    xdotool("keydown h");
+    Sleep(1500);
+    xdotool("keyup h");
+    EXPECT_TRUE(wait_until([&] { return IsWindowEnabled(assign) != FALSE; }, 5000)) << "the capture did not end";
+    Sleep(500);
+    EXPECT_EQ("H", remote_list_text(list, 0, 1));
+    EXPECT_EQ(0, selected_row(list)) << "a repeat reached the list";
+
+    xdotool("key h");
+    EXPECT_TRUE(wait_until([&] { return selected_row(list) == 3; }, 3000)) << "row " << selected_row(list);
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(wait_until([&] { return config_window_of(launcher) == NULL; }, 5000));
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, wait_for_exit(launcher, 15000));
+}
+
+// The window's buttons by Tab, Enter and Space: Enter on a focused button
+// presses it (no capture), Space on "Assign Control" captures, Space on
+// "OK" closes.
+TEST_F(keyboard_end_to_end, the_windows_buttons_are_reached_by_tab_and_pressed_by_keys)
+{
+    HWND list = GetDlgItem(window, ACTION_LIST);
+    HWND assign = GetDlgItem(window, ASSIGN_BUTTON);
+    HWND remove = GetDlgItem(window, REMOVE_BUTTON);
+    ASSERT_TRUE(wait_until([&] { return focus_in_thread_of(window) == list; }, 3000));
+    xdotool("key Tab");
+    EXPECT_TRUE(wait_until([&] { return focus_in_thread_of(window) == assign; }, 3000));
+    xdotool("key Tab");
+    ASSERT_TRUE(wait_until([&] { return focus_in_thread_of(window) == remove; }, 3000));
+    xdotool("key Return");
+    EXPECT_TRUE(wait_until([&] { return remote_list_text(list, 0, 1).empty(); }, 3000)) << "not removed";
+    Sleep(300);
+    EXPECT_TRUE(IsWindowEnabled(assign)) << "Enter on a button started a capture";
+
+    xdotool("key shift+Tab");
+    ASSERT_TRUE(wait_until([&] { return focus_in_thread_of(window) == assign; }, 3000));
+    type_in_a_capture(window, "j", "key space");
+    EXPECT_EQ("J", remote_list_text(list, 0, 1));
+
+    ASSERT_TRUE(wait_until([&] { return focus_in_thread_of(window) == list; }, 3000));
+    xdotool("key Tab Tab Tab");
+    ASSERT_TRUE(wait_until([&] { return focus_in_thread_of(window) == GetDlgItem(window, OK_BUTTON); }, 3000));
+    xdotool("key space");
+    EXPECT_TRUE(wait_until([&] { return config_window_of(launcher) == NULL; }, 5000)) << "OK did not close";
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, wait_for_exit(launcher, 15000));
+    EXPECT_NE(std::string::npos, read_file_bytes(path).find("\t\t\"Accelerate\"=\"J\"=12:36\r\n"));
+}
+
+// "End task" posts WM_CLOSE to the main window: the configuration window
+// closes first, as its close box does, then the launcher, with the edits
+// written.
+TEST_F(keyboard_end_to_end, closing_the_main_window_closes_the_configuration_window_first)
+{
+    // A key of neither player's: a shared one would bring its box first.
+    type_in_a_capture(window, "j");
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, wait_for_exit(launcher, 15000));
+    EXPECT_NE(std::string::npos, read_file_bytes(path).find("\t\t\"Accelerate\"=\"J\"=12:36\r\n"));
+}
+
+// A quit that reaches the thread while a capture waits (here posted from
+// outside) ends the capture, the window's loop and the launcher in turn.
+TEST_F(keyboard_end_to_end, a_quit_during_a_capture_ends_the_launcher)
+{
+    HWND assign = GetDlgItem(window, ASSIGN_BUTTON);
+    xdotool("key Return");
+    ASSERT_TRUE(wait_until([&] { return !IsWindowEnabled(assign); }, 5000)) << "no capture started";
+    Sleep(300);
+    PostThreadMessageA(launcher.info.dwThreadId, WM_QUIT, 0, 0);
+    EXPECT_EQ(0, wait_for_exit(launcher, 15000));
+    EXPECT_NE(std::string::npos, read_file_bytes(path).find("\t\t\"Accelerate\"=\"Up\"=12:200\r\n"));
+}
+
+// Typing into the Controllers page's lists chooses nothing: they are lists
+// to choose from, and the page's buttons then work on the player shown.
+// The launcher on its Controllers page, its "Configure controls" button.
+class controllers_page_keys : public ::testing::Test
+{
+protected:
+    std::string path = data_file_path();
+    launcher_process launcher = {};
+    HWND main = NULL;
+    HWND configure = NULL;
+    HWND page = NULL;
+
+    void SetUp() override
+    {
+        write_project_dword("Language", ENGLISH);
+        DeleteFileA(path.c_str());
+        main = start_launcher(launcher, path);
+        ASSERT_NE(nullptr, main);
+        configure = open_controllers_page(main);
+        ASSERT_NE(nullptr, configure);
+        page = GetParent(configure);
+    }
+    void TearDown() override { kill_process(launcher); }
+};
+
+TEST_F(controllers_page_keys, typed_text_in_the_lists_changes_nothing)
+{
+    HWND players = GetDlgItem(page, PLAYER_LIST), controllers = GetDlgItem(page, CONTROLLER_LIST);
+    std::string before = read_file_bytes(path);
+
+    for (HWND list : { players, controllers })
+    {
+        EXPECT_EQ(CBS_DROPDOWNLIST, GetWindowLongA(list, GWL_STYLE) & 3);
+        click_at_centre_of(list);
+        xdotool("type x");
+        xdotool("key Escape");
+        EXPECT_TRUE(wait_until([&] { return SendMessageA(list, CB_GETDROPPEDSTATE, 0, 0) == 0; }, 3000));
+        EXPECT_EQ(0, (int) SendMessageA(list, CB_GETCURSEL, 0, 0));
+    }
+    EXPECT_EQ(CBS_DROPDOWNLIST, GetWindowLongA(GetDlgItem(page, CONTROLLER_TYPE_LIST), GWL_STYLE) & 3);
+
+    click_at_centre_of(configure);
+    HWND window = NULL;
+    EXPECT_TRUE(wait_until([&] { return (window = config_window_of(launcher)) != NULL; }, 5000))
+        << "no configuration window";
+    EXPECT_TRUE(find_process_boxes(launcher).empty());
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(wait_until([&] { return config_window_of(launcher) == NULL; }, 5000));
+
+    click_at_centre_of(GetDlgItem(page, LOAD_DEFAULTS_BUTTON));
+    foreign_box box = {};
+    ASSERT_TRUE(wait_for_process_box(launcher, 5000, &box));
+    EXPECT_EQ("The default mapping has been loaded.", box.text);
+    click_at_centre_of(GetDlgItem(box.window, IDOK));
+    EXPECT_TRUE(wait_until([&] { return find_process_boxes(launcher).empty(); }, 5000));
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, wait_for_exit(launcher, 15000));
+    EXPECT_EQ(before, read_file_bytes(path));
+}
+
+// The page's buttons by Tab (past the greyed type list) and Space; the
+// focus is back on the button when the window or the box closes.
+TEST_F(controllers_page_keys, tab_and_space_reach_the_pages_buttons)
+{
+    HWND defaults = GetDlgItem(page, LOAD_DEFAULTS_BUTTON);
+    ASSERT_TRUE(wait_until([&] { return focus_in_thread_of(main) == GetDlgItem(page, PLAYER_LIST); }, 3000));
+    xdotool("key Tab Tab");
+    ASSERT_TRUE(wait_until([&] { return focus_in_thread_of(main) == configure; }, 3000))
+        << "focus on " << GetDlgCtrlID(focus_in_thread_of(main));
+    xdotool("key space");
+    HWND window = NULL;
+    ASSERT_TRUE(wait_until([&] { return (window = config_window_of(launcher)) != NULL; }, 5000));
+    Sleep(300);
+    xdotool("key Escape");
+    ASSERT_TRUE(wait_until([&] { return config_window_of(launcher) == NULL; }, 5000));
+    EXPECT_TRUE(wait_until([&] { return focus_in_thread_of(main) == configure; }, 3000));
+
+    xdotool("key Tab");
+    ASSERT_TRUE(wait_until([&] { return focus_in_thread_of(main) == defaults; }, 3000));
+    xdotool("key space");
+    foreign_box box = {};
+    ASSERT_TRUE(wait_for_process_box(launcher, 5000, &box));
+    EXPECT_EQ("The default mapping has been loaded.", box.text);
+    click_at_centre_of(GetDlgItem(box.window, IDOK));
+    EXPECT_TRUE(wait_until([&] { return find_process_boxes(launcher).empty(); }, 5000));
+    EXPECT_TRUE(wait_until([&] { return focus_in_thread_of(main) == defaults; }, 3000));
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, wait_for_exit(launcher, 15000));
 }
 
 } // namespace
