@@ -224,18 +224,20 @@ TEST_F(keyboard_use, tab_reaches_run_game_and_ok_and_space_presses_them)
         EXPECT_EQ((DWORD) WAIT_TIMEOUT, WaitForSingleObject(launcher.info.hProcess, 0)) << key;
     }
 
-    // Only a save writes the launcher's own value back.
-    std::string adapter;
-    ASSERT_TRUE(read_project_string("Display Adapter", &adapter));
-    write_project_string("Display Adapter", "changed behind the launcher");
+    // The Audio page's values, registered when it opens, wait for the next
+    // save: "OK" is one.
     focus_main_window();
-    xdotool("key shift+Tab");
+    xdotool("key ctrl+Next");
+    ASSERT_TRUE(wait_until([&] { return open_page(main) == 1; }, 3000));
+    EXPECT_FALSE(project_value_exists("Audio Adapter"));
+    xdotool("key ctrl+Prior");
+    ASSERT_TRUE(wait_until([&] { return open_page(main) == 0; }, 3000));
+    ASSERT_TRUE(focus_is(GetDlgItem(page_window(main, 0), DISPLAY_ADAPTER_LIST)));
+    xdotool("key shift+Tab shift+Tab");
     ASSERT_TRUE(focus_is(GetDlgItem(main, MAIN_OK_BUTTON)));
     xdotool("key space");
     EXPECT_EQ(0, wait_for_exit(launcher, 15000));
-    std::string saved;
-    EXPECT_TRUE(read_project_string("Display Adapter", &saved));
-    EXPECT_EQ(adapter, saved) << "OK did not save";
+    EXPECT_TRUE(project_value_exists("Audio Adapter")) << "OK did not save";
 }
 
 // Space switches the focused check box of the Audio page, and Tab goes to
