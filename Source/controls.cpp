@@ -12,13 +12,24 @@
 #include "ctrl_file.h"
 #include "ctrl_def.h"
 #include "ctrl_cfg.h"
+#include "REGISTRY.h"
 #include "string_ids.h"
 
 #define TEXT_BUFFER_SIZE 512
+// A unit plugged in or out sends several notifications within a moment:
+// one listing this long after the last.
+#define RELIST_DELAY_MS 500
 
 IDirectInput8A *directinput_object = NULL;
 
 static bool controls_class_registered = false;
+static bool relisting = false;
+
+// Each player's chosen game controller, remembered while it is away: the
+// unit's instance GUID, zero for the keyboard. The game reads none of it.
+static const char *const remembered_controller_names[MAX_PLAYERS] = { "Player 1 Controller", "Player 2 Controller" };
+static save_data_handle sdh_player_controller[MAX_PLAYERS];
+static GUID remembered_controller[MAX_PLAYERS];
 
 static window_control_struct window_controls[] =
 {
@@ -89,6 +100,11 @@ static BOOL CALLBACK enumerate_controller(LPCDIDEVICEINSTANCEA instance, LPVOID)
     return DIENUM_CONTINUE;
 }
 
+static HRESULT enumerate_controllers(void)
+{
+    return directinput_object->EnumDevices(DI8DEVCLASS_GAMECTRL, enumerate_controller, NULL, DIEDFL_ALLDEVICES);
+}
+
 static void fill_new_maps(int player_index)
 {
     int existed = 0;
@@ -120,12 +136,61 @@ static void fill_new_maps(int player_index)
     }
 }
 
+static void register_remembered_controllers(void)
+{
+    for (int player_index = 0; player_index < MAX_PLAYERS; player_index++)
+    {
+        const char *name = remembered_controller_names[player_index];
+        char text[TEXT_BUFFER_SIZE] = "";
+        sdh_player_controller[player_index] = get_save_data(text, name, REG_SZ, sizeof text, "");
+        if (!sdh_player_controller[player_index])
+            sdh_player_controller[player_index] = add_save_data(name, REG_SZ, "");
+        // Anything but a GUID (a hand edit) remembers nothing; the next
+        // choice replaces it.
+        memset(&remembered_controller[player_index], 0, sizeof (GUID));
+        parse_registry_guid(text, &remembered_controller[player_index]);
+    }
+}
+
+// Gives true when the memory changed; the caller saves the settings.
+static bool remember_controller(int player_index, const joystick_device *device)
+{
+    GUID unit = {};
+    if (device)
+        unit = device->instance_guid;
+    if (guids_equal(&unit, &remembered_controller[player_index]))
+        return false;
+    remembered_controller[player_index] = unit;
+    char text[GUID_TEXT_SIZE] = "";
+    if (device)
+        format_registry_guid(text, sizeof text, &unit);
+    set_save_data(sdh_player_controller[player_index], text);
+    return true;
+}
+
+// Both players' choices after a listing, from the units their lines name.
+// A player whose unit is away plays on the keyboard and its memory stays.
+static bool settle_players_choices(const GUID line_guids[MAX_PLAYERS])
+{
+    bool remembered = false;
+    for (int player_index = 0; player_index < MAX_PLAYERS; player_index++)
+    {
+        joystick_device *device = settle_player_choice(player_index, &line_guids[player_index],
+                                                       &remembered_controller[player_index]);
+        players_joystick[player_index] = device;
+        if (device && remember_controller(player_index, device))
+            remembered = true;
+    }
+    return remembered;
+}
+
 typedef HRESULT (WINAPI *directinput_create_function)(HINSTANCE, DWORD, REFIID, void **, IUnknown *);
 
 void init_controls_page(void)
 {
     clear_attached_joysticks();
     init_controller_database();
+    register_remembered_controllers();
 
     // From the system folder by full path, never a planted dinput8.dll.
     directinput_create_function directinput_create =
@@ -136,18 +201,80 @@ void init_controls_page(void)
     if (FAILED(result))
         fatal_error("Failed to create DirectInput device (0x%08x)", (unsigned int) result);
 
-    result = directinput_object->EnumDevices(DI8DEVCLASS_GAMECTRL, enumerate_controller, NULL, DIEDFL_ALLDEVICES);
+    result = enumerate_controllers();
     if (FAILED(result))
         fatal_error("Failed enumerate controller devices (0x%08x)", (unsigned int) result);
 
     int found = read_controller_data_file();
+    sync_maps_with_attached();
     for (int player_index = 0; player_index < MAX_PLAYERS; player_index++)
         fill_new_maps(player_index);
+    // The settings are saved later in the start-up, by the language's.
+    settle_players_choices(players_line_guid);
     // What could not be read is about to be overwritten: keep the damaged
     // file for the player (a failed backup holds the file instead).
     if (found == CONTROLLER_FILE_DAMAGED)
         back_up_controller_data_file();
     write_controller_data_file();
+}
+
+static void refresh_controls_page(void);
+
+void relist_controllers(void)
+{
+    if (relisting)
+        return;
+    relisting = true;
+    GUID line_guids[MAX_PLAYERS] = {};
+    for (int player_index = 0; player_index < MAX_PLAYERS; player_index++)
+        if (players_joystick[player_index])
+            line_guids[player_index] = players_joystick[player_index]->instance_guid;
+
+    joystick_device listed_before[MAX_JOYSTICKS];
+    int count_before = attached_joystick_count;
+    memcpy(listed_before, attached_joysticks, sizeof listed_before);
+    clear_attached_joysticks();
+    HRESULT result = enumerate_controllers();
+    if (FAILED(result))
+    {
+        // Nothing is known to have changed: keep what was listed.
+        debug_print("Failed enumerate controller devices (0x%08x)", (unsigned int) result);
+        memcpy(attached_joysticks, listed_before, sizeof listed_before);
+        attached_joystick_count = count_before;
+        for (int player_index = 0; player_index < MAX_PLAYERS; player_index++)
+            players_joystick[player_index] = guid_is_zero(&line_guids[player_index])
+                ? NULL : find_attached_joystick(&line_guids[player_index]);
+        relisting = false;
+        return;
+    }
+
+    sync_maps_with_attached();
+    for (int player_index = 0; player_index < MAX_PLAYERS; player_index++)
+        fill_new_maps(player_index);
+    if (settle_players_choices(line_guids))
+        save_settings();
+    // An open Controller Configuration window writes the file when it
+    // closes, with its edits.
+    if (!config_window)
+        write_controller_data_file();
+    refresh_controls_page();
+    relisting = false;
+}
+
+void on_device_change(WPARAM event)
+{
+    if (event == DBT_DEVICEARRIVAL || event == DBT_DEVICEREMOVECOMPLETE || event == DBT_DEVNODES_CHANGED)
+        SetTimer(main_window, RELIST_TIMER_ID, RELIST_DELAY_MS, NULL);
+}
+
+void on_relist_timer(void)
+{
+    // A capture holds a device of its own: the timer comes back until it
+    // has ended.
+    if (joystick_capture_running || keyboard_capture_running)
+        return;
+    KillTimer(main_window, RELIST_TIMER_ID);
+    relist_controllers();
 }
 
 // ---- The page
@@ -186,6 +313,8 @@ static void on_controller_selected(void)
     else
         players_joystick[player_index] = &attached_joysticks[controller_index - 1];
     show_player_choice(player_index);
+    if (remember_controller(player_index, players_joystick[player_index]))
+        save_settings();
     write_changed_controller_data_file();
     // Now both on the keyboard: keys they share are named; the choice stands.
     if (previous && !players_joystick[player_index])
@@ -279,6 +408,23 @@ HWND create_controls_page(HWND parent)
                               "Failed to create controls window (%ld)", window_controls);
 }
 
+static void fill_controller_list(void)
+{
+    HWND controller_list = control(CONTROLLER_LIST);
+    SendMessageA(controller_list, CB_RESETCONTENT, 0, 0);
+    add_language_string(controller_list, IDS_CONTROLS_KEYBOARD);
+    for (int i = 0; i < attached_joystick_count; i++)
+        SendMessageA(controller_list, CB_ADDSTRING, 0, (LPARAM) attached_joysticks[i].product_name);
+}
+
+static void refresh_controls_page(void)
+{
+    if (!current_tab_page || current_tab_page->create != create_controls_page || !current_tab_page->hwnd)
+        return;
+    fill_controller_list();
+    show_player_choice(selected_player());
+}
+
 void fill_controls_page(void)
 {
     HWND player_list = control(PLAYER_LIST);
@@ -286,10 +432,7 @@ void fill_controls_page(void)
     add_language_string(player_list, IDS_CONTROLS_PLAYER_2);
     SendMessageA(player_list, CB_SETCURSEL, 0, 0);
 
-    HWND controller_list = control(CONTROLLER_LIST);
-    add_language_string(controller_list, IDS_CONTROLS_KEYBOARD);
-    for (int i = 0; i < attached_joystick_count; i++)
-        SendMessageA(controller_list, CB_ADDSTRING, 0, (LPARAM) attached_joysticks[i].product_name);
+    fill_controller_list();
 
     HWND type_list = control(CONTROLLER_TYPE_LIST);
     for (const controller_type_text &type : controller_type_texts)

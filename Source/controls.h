@@ -3,6 +3,7 @@
 
 #include <windows.h>
 #include <dinput.h>
+#include <dbt.h>
 #include <stdint.h>
 
 #include "main.h"
@@ -25,6 +26,16 @@ enum
 extern IDirectInput8A *directinput_object;
 
 void init_controls_page(void);
+
+// Controllers plugged in or out: the main window's device notifications
+// start a timer (RELIST_TIMER_ID, on the main window) that lists the game
+// controllers again once they have stopped, never during a capture.
+#define RELIST_TIMER_ID 1
+void on_device_change(WPARAM event);
+void on_relist_timer(void);
+// What start-up does for the controllers, with the DirectInput object that
+// exists; the page shows the outcome at once.
+void relist_controllers(void);
 HWND create_controls_page(HWND parent);
 void fill_controls_page(void);
 

@@ -124,6 +124,7 @@ joystick_device attached_joysticks[MAX_JOYSTICKS];
 int attached_joystick_count = 0;
 joystick_device *players_joystick[MAX_PLAYERS] = { NULL, NULL };
 int controller_database_initialised = 0;
+GUID players_line_guid[MAX_PLAYERS];
 
 static player_record players[MAX_PLAYERS];
 // Keyboard maps never move once made, so they live here rather than on
@@ -312,6 +313,7 @@ void init_controller_database(void)
         free_joystick_maps(player_index);
         players[player_index].keyboard_map = NULL;
     }
+    memset(players_line_guid, 0, sizeof players_line_guid);
     check_action_table(keyboard_actions, NUM_KEYBOARD_ACTIONS);
     check_action_table(joystick_actions, NUM_JOYSTICK_ACTIONS);
     controller_database_initialised = 1;
@@ -372,6 +374,14 @@ void remove_joystick_action_maps(int player_index)
     free_joystick_maps(player_index);
 }
 
+static joystick_action_map *find_joystick_action_map(int player_index, const GUID *instance_guid)
+{
+    for (joystick_action_map *map = players[player_index].first_joystick; map; map = map->next)
+        if (guids_equal(&map->instance_guid, instance_guid))
+            return map;
+    return NULL;
+}
+
 action_mapping *get_joystick_action_map(const GUID *instance_guid, const GUID *product_guid,
                                         const char *device_name, int controller_type,
                                         int player_index, int *existed, int fail_if_missing)
@@ -379,13 +389,12 @@ action_mapping *get_joystick_action_map(const GUID *instance_guid, const GUID *p
     ASSERT (controller_database_initialised);
     check_player_index(player_index);
     ASSERT (instance_guid);
-    for (joystick_action_map *map = players[player_index].first_joystick; map; map = map->next)
-        if (guids_equal(&map->instance_guid, instance_guid))
-        {
-            if (existed)
-                *existed = 1;
-            return map->actions;
-        }
+    if (joystick_action_map *map = find_joystick_action_map(player_index, instance_guid))
+    {
+        if (existed)
+            *existed = 1;
+        return map->actions;
+    }
     if (fail_if_missing)
         fatal_error("Joystick not found in joystick list");
     if (existed)
@@ -412,10 +421,11 @@ void set_controller_type(const GUID *instance_guid, int controller_type)
 // DirectInput gives a unit a new instance GUID in another USB port; the
 // map of the model whose unit is not attached now is the one it left
 // behind. With several, the most recently added.
-static const joystick_action_map *find_map_left_behind(int player_index, const GUID *product_guid)
+static joystick_action_map *find_map_left_behind(int player_index, const GUID *product_guid)
 {
-    for (const joystick_action_map *map = players[player_index].last_joystick; map; map = map->prev)
-        if (guids_equal(&map->product_guid, product_guid) && !find_attached_joystick(&map->instance_guid))
+    for (joystick_action_map *map = players[player_index].last_joystick; map; map = map->prev)
+        if (guids_equal(&map->product_guid, product_guid) && !map->handed_on &&
+            !find_attached_joystick(&map->instance_guid))
             return map;
     return NULL;
 }
@@ -424,13 +434,110 @@ int take_bindings_left_behind(int player_index, joystick_device *device)
 {
     ASSERT (controller_database_initialised);
     check_player_index(player_index);
-    const joystick_action_map *old_map = find_map_left_behind(player_index, &device->product_guid);
+    joystick_action_map *old_map = find_map_left_behind(player_index, &device->product_guid);
     if (!old_map)
         return 0;
-    action_mapping *actions = get_joystick_action_map(&device->instance_guid, NULL, NULL, 0, player_index, NULL, 1);
-    memcpy(actions, old_map->actions, sizeof old_map->actions);
+    joystick_action_map *new_map = find_joystick_action_map(player_index, &device->instance_guid);
+    ASSERT (new_map);
+    memcpy(new_map->actions, old_map->actions, sizeof old_map->actions);
+    new_map->bindings_from = old_map->instance_guid;
+    old_map->handed_on = 1;
     set_controller_type(&device->instance_guid, old_map->controller_type);
     device->controller_type = old_map->controller_type;
+    return 1;
+}
+
+void sync_maps_with_attached(void)
+{
+    ASSERT (controller_database_initialised);
+    for (int player_index = 0; player_index < MAX_PLAYERS; player_index++)
+        for (joystick_action_map *map = players[player_index].first_joystick; map; map = map->next)
+        {
+            joystick_device *device = find_attached_joystick(&map->instance_guid);
+            if (!device)
+                continue;
+            // Both players' maps of a unit share its type; should a hand
+            // edit make them differ, the last read stands, as in the reader.
+            device->controller_type = map->controller_type;
+            map->handed_on = 0;
+        }
+}
+
+joystick_device *settle_player_choice(int player_index, const GUID *line_guid, const GUID *remembered_guid)
+{
+    ASSERT (controller_database_initialised);
+    check_player_index(player_index);
+    const GUID *named[2] = { line_guid, remembered_guid };
+    for (const GUID *guid : named)
+        if (guid && !guid_is_zero(guid))
+            if (joystick_device *device = find_attached_joystick(guid))
+                return device;
+    for (int i = 0; i < attached_joystick_count; i++)
+    {
+        const joystick_action_map *map = find_joystick_action_map(player_index, &attached_joysticks[i].instance_guid);
+        if (!map || guid_is_zero(&map->bindings_from))
+            continue;
+        for (const GUID *guid : named)
+            if (guid && guids_equal(guid, &map->bindings_from))
+                return &attached_joysticks[i];
+    }
+    return NULL;
+}
+
+int guid_is_zero(const GUID *guid)
+{
+    static const GUID zero_guid = {};
+    return guids_equal(guid, &zero_guid);
+}
+
+void format_registry_guid(char *buffer, size_t buffer_size, const GUID *guid)
+{
+    snprintf(buffer, buffer_size, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}",
+             (unsigned int) guid->Data1, (unsigned int) guid->Data2, (unsigned int) guid->Data3,
+             guid->Data4[0], guid->Data4[1], guid->Data4[2], guid->Data4[3],
+             guid->Data4[4], guid->Data4[5], guid->Data4[6], guid->Data4[7]);
+}
+
+static int hex_digit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+int parse_registry_guid(const char *text, GUID *guid)
+{
+    static const char pattern[] = "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}";
+    if (strlen(text) != sizeof pattern - 1)
+        return 0;
+    // The 32 hex digits in order, as bytes of Data1, Data2, Data3, Data4.
+    uint8_t bytes[16];
+    int digits = 0;
+    for (size_t i = 0; pattern[i]; i++)
+    {
+        if (pattern[i] != 'X')
+        {
+            if (text[i] != pattern[i])
+                return 0;
+            continue;
+        }
+        int value = hex_digit(text[i]);
+        if (value < 0)
+            return 0;
+        if (digits % 2 == 0)
+            bytes[digits / 2] = (uint8_t) (value << 4);
+        else
+            bytes[digits / 2] |= (uint8_t) value;
+        digits++;
+    }
+    guid->Data1 = ((uint32_t) bytes[0] << 24) | ((uint32_t) bytes[1] << 16) | ((uint32_t) bytes[2] << 8) | bytes[3];
+    guid->Data2 = (uint16_t) ((bytes[4] << 8) | bytes[5]);
+    guid->Data3 = (uint16_t) ((bytes[6] << 8) | bytes[7]);
+    memcpy(guid->Data4, bytes + 8, 8);
     return 1;
 }
 

@@ -91,6 +91,11 @@ struct joystick_action_map
     char device_name[256];
     int32_t controller_type;
     action_mapping actions[NUM_JOYSTICK_ACTIONS];
+    // Not in the file: the unit whose map left behind gave this one its
+    // bindings (zero when none did), and whether this map's bindings have
+    // gone to a new unit so (each map left behind is taken once).
+    GUID bindings_from;
+    int32_t handed_on;
     joystick_action_map *prev;
     joystick_action_map *next;
 };
@@ -109,6 +114,9 @@ extern joystick_device attached_joysticks[MAX_JOYSTICKS];
 extern int attached_joystick_count;
 extern joystick_device *players_joystick[MAX_PLAYERS];
 extern int controller_database_initialised;
+// The unit each player's line named when the data file was last read
+// (zero for the keyboard, or when the line was not read), attached or not.
+extern GUID players_line_guid[MAX_PLAYERS];
 
 // Empties the attached-controller list and both players' choices.
 void clear_attached_joysticks(void);
@@ -134,9 +142,28 @@ void unbind_action(action_mapping *action);
 // For the player's new map of an attached device: the bindings and
 // controller type of the player's map that the same pad left behind on
 // another port (the most recently added map of the model whose unit is not
-// attached now) go to the new map and the device. Gives 1 when there was
-// such a map, 0 (nothing changed) when not.
+// attached now and whose bindings no other new unit has taken) go to the
+// new map and the device. Gives 1 when there was such a map, 0 (nothing
+// changed) when not.
 int take_bindings_left_behind(int player_index, joystick_device *device);
+
+// After a listing: each attached unit takes its maps' controller type, and
+// a map whose unit is back may be left behind again later.
+void sync_maps_with_attached(void);
+
+// The unit a player plays with after a listing: the unit of the player's
+// line when it is attached; else the remembered unit when it is attached;
+// else an attached unit whose map took the bindings that either of them
+// left behind; else none (the keyboard). Either GUID may be zero or NULL.
+joystick_device *settle_player_choice(int player_index, const GUID *line_guid, const GUID *remembered_guid);
+
+// The registry's text form of a GUID, "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}"
+// (buffer of at least GUID_TEXT_SIZE); parsing takes either case of hex
+// digits and gives 0, guid untouched, for any other text.
+#define GUID_TEXT_SIZE 39
+void format_registry_guid(char *buffer, size_t buffer_size, const GUID *guid);
+int parse_registry_guid(const char *text, GUID *guid);
+int guid_is_zero(const GUID *guid);
 
 // A player's joystick maps in list order, and their count.
 joystick_action_map *first_joystick_action_map(int player_index);

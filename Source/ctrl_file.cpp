@@ -17,12 +17,6 @@
 
 static const char *const KEYBOARD_PLAYER_GUID_TEXT = "\"0000000000,00000,0000,000,0,00,00,00,00,0,0\":-1";
 
-static int guid_is_zero(const GUID *guid)
-{
-    static const GUID zero_guid = {};
-    return guids_equal(guid, &zero_guid);
-}
-
 // ---- Text files
 
 int load_file_bytes(const char *path, text_file_data *text)
@@ -639,6 +633,7 @@ static int read_player(text_file_data *text, const char *path, int player_index)
     read_text_line(text, line, sizeof line);
     skip_brace(text, 0, '}');
 
+    players_line_guid[player_index] = chosen;
     players_joystick[player_index] = NULL;
     if (!guid_is_zero(&chosen))
         players_joystick[player_index] = find_attached_joystick(&chosen);
@@ -656,6 +651,7 @@ int read_controller_data_file(void)
         return CONTROLLER_FILE_UNREADABLE;
     }
     text_file_data text;
+    memset(players_line_guid, 0, sizeof players_line_guid);
     if (!load_text_file(path, &text))
     {
         if (file_error_is_absent(text.error))

@@ -300,6 +300,18 @@ static LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wpara
             PostQuitMessage(0);
         return 0;
 
+    case WM_DEVICECHANGE:
+        on_device_change(wparam);
+        return TRUE;
+
+    case WM_TIMER:
+        if (wparam == RELIST_TIMER_ID)
+        {
+            on_relist_timer();
+            return 0;
+        }
+        break;
+
     case DM_GETDEFID:
         // Enter presses the button named here, "OK", drawn as the default;
         // otherwise the dialog routine sends IDOK, which no control has.
@@ -321,6 +333,22 @@ static LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wpara
     return DefWindowProcA(window, message, wparam, lparam);
 }
 
+// Game controllers come and go: HID interface arrivals and removals reach
+// the main window (some pads only cause DBT_DEVNODES_CHANGED, which every
+// top-level window gets anyway).
+static void register_device_notifications(void)
+{
+    static const GUID hid_interface_class =
+        { 0x4D1E55B2, 0xF16F, 0x11CF, { 0x88, 0xCB, 0x00, 0x11, 0x11, 0x00, 0x00, 0x30 } };
+    DEV_BROADCAST_DEVICEINTERFACE_A filter;
+    memset(&filter, 0, sizeof filter);
+    filter.dbcc_size = sizeof filter;
+    filter.dbcc_devicetype = DBT_DEVTYP_DEVICEINTERFACE;
+    filter.dbcc_classguid = hid_interface_class;
+    if (!RegisterDeviceNotificationA(main_window, &filter, DEVICE_NOTIFY_WINDOW_HANDLE))
+        debug_print("Failed to register for device notifications (%ld)", (long) GetLastError());
+}
+
 void create_main_window(void)
 {
     if (!main_class_registered)
@@ -340,6 +368,7 @@ void create_main_window(void)
     set_shared_font(main_window);
 
     centre_window(main_window, 460, 215);
+    register_device_notifications();
 
     CREATE_WINDOW_CONTROLS(main_window, window_controls);
     main_tab_control = window_controls[MAIN_TAB_CONTROL].hwnd;

@@ -1,8 +1,9 @@
 // Test double of dinput8.dll: DirectInput 8 (ANSI) playing a scenario file.
 //
 // The file named by GAMECFG_DINPUT8_SCENARIO (a Windows path) is read at
-// every DirectInput8Create and again at every CreateDevice, so a test can
-// change the script between two captures. One statement per line, '#'
+// every DirectInput8Create and again at every CreateDevice and EnumDevices,
+// so a test can change the script between two captures, or plug a
+// controller in or out (then it sends the launcher WM_DEVICECHANGE). One statement per line, '#'
 // starts a comment:
 //
 //   controller "<product name>" {instance guid} {product guid}
@@ -733,6 +734,7 @@ struct directinput final : public IDirectInput8A
     }
     STDMETHOD(EnumDevices)(DWORD type, LPDIENUMDEVICESCALLBACKA callback, LPVOID reference, DWORD flags)
     {
+        load_scenario();
         HRESULT result = scripted_result("enum_devices");
         if (FAILED(result))
         {

@@ -8,6 +8,7 @@
 #include "ctrl_db.h"
 #include "ctrl_file.h"
 #include "main.h"
+#include "REGISTRY.h"
 #include "win_test_support.h"
 
 std::string guid_text(const GUID &guid)
@@ -129,6 +130,17 @@ void open_page(int index)
     SetForegroundWindow(main_window);
     TabCtrl_SetCurFocus(main_tab_control, index);
     run_launcher_messages(50);
+}
+
+void forget_remembered_controllers(void)
+{
+    start_test_launcher();
+    for (const char *name : { "Player 1 Controller", "Player 2 Controller" })
+    {
+        char text[512];
+        if (save_data_handle handle = get_save_data(text, name, REG_SZ, sizeof text, ""))
+            set_save_data(handle, "");
+    }
 }
 
 void restart_controllers(const std::string &scenario)

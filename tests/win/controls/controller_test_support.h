@@ -36,6 +36,9 @@ void delete_data_file(void);
 // Starts the launcher in this process once (as its entry point does), with
 // the box recorder on; later calls do nothing.
 void start_test_launcher(void);
+// Forgets both players' remembered controllers (as for a new user); the
+// next start-up of the controllers reads that.
+void forget_remembered_controllers(void);
 // Runs the controller subsystem's start-up again, as the next run of the
 // launcher would, with this scenario; then opens the Controllers page.
 void restart_controllers(const std::string &scenario);

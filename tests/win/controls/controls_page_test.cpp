@@ -86,6 +86,7 @@ protected:
     void SetUp() override
     {
         delete_data_file();
+        forget_remembered_controllers();
         clear_recorded_boxes();
     }
 };

@@ -171,6 +171,7 @@ protected:
     void SetUp() override
     {
         delete_data_file();
+        forget_remembered_controllers();
         restart_controllers(stick_scenario(""));
         clear_recorded_boxes();
     }
