@@ -30,6 +30,36 @@ GUID make_guid(unsigned long data1, unsigned char last_byte)
     return guid;
 }
 
+std::string controller_line(const char *name, const GUID &instance, const GUID &product)
+{
+    return std::string("controller \"") + name + "\" " + guid_text(instance) + " " + guid_text(product) + "\n";
+}
+
+std::string file_guid(const GUID &guid)
+{
+    char text[128];
+    snprintf(text, sizeof text, "%lu,%hu,%hu,%d,%d,%d,%d,%d,%d,%d,%d", (unsigned long) guid.Data1,
+             guid.Data2, guid.Data3, guid.Data4[0], guid.Data4[1], guid.Data4[2], guid.Data4[3],
+             guid.Data4[4], guid.Data4[5], guid.Data4[6], guid.Data4[7]);
+    return text;
+}
+
+std::string device_line(const GUID &instance, const GUID &product, const char *name, int type)
+{
+    return "\t\tGUID:\"" + file_guid(instance) + "\":\"" + file_guid(product) + "\":\"" + name + "\":" +
+           std::to_string(type) + "\r\n";
+}
+
+const char KEYBOARD_PLAYER_LINE[] = ":\"0000000000,00000,0000,000,0,00,00,00,00,0,0\":-1\r\n";
+
+size_t count_of(const std::string &text, const std::string &part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        count++;
+    return count;
+}
+
 static std::string temp_file(const char *name)
 {
     char folder[MAX_PATH];

@@ -15,6 +15,15 @@
 std::string guid_text(const GUID &guid);
 GUID make_guid(unsigned long data1, unsigned char last_byte);
 
+// A controller statement of the double's scenario.
+std::string controller_line(const char *name, const GUID &instance, const GUID &product);
+// The GUID as the data file writes it, and a device line of the file.
+std::string file_guid(const GUID &guid);
+std::string device_line(const GUID &instance, const GUID &product, const char *name, int type);
+// What follows "PLAYER n" in the file for a player on the keyboard.
+extern const char KEYBOARD_PLAYER_LINE[];
+size_t count_of(const std::string &text, const std::string &part);
+
 // Writes the scenario and names it (and the log) in the environment, which
 // gamecfg.exe started from this process inherits.
 void write_dinput8_scenario(const std::string &text);

@@ -27,37 +27,6 @@ const GUID UNKNOWN_MODEL = { 0x0BADF00D, 0, 0, { 0, 0, 0x50, 0x49, 0x44, 0x56, 0
 const GUID PAD_A = make_guid(0xA1, 1);
 const GUID PAD_B = make_guid(0xB2, 2);
 
-std::string controller_line(const char *name, const GUID &instance, const GUID &product)
-{
-    return std::string("controller \"") + name + "\" " + guid_text(instance) + " " + guid_text(product) + "\n";
-}
-
-// The GUID as the data file writes it.
-std::string file_guid(const GUID &guid)
-{
-    char text[128];
-    snprintf(text, sizeof text, "%lu,%hu,%hu,%d,%d,%d,%d,%d,%d,%d,%d", (unsigned long) guid.Data1,
-             guid.Data2, guid.Data3, guid.Data4[0], guid.Data4[1], guid.Data4[2], guid.Data4[3],
-             guid.Data4[4], guid.Data4[5], guid.Data4[6], guid.Data4[7]);
-    return text;
-}
-
-std::string device_line(const GUID &instance, const GUID &product, const char *name, int type)
-{
-    return "\t\tGUID:\"" + file_guid(instance) + "\":\"" + file_guid(product) + "\":\"" + name + "\":" +
-           std::to_string(type) + "\r\n";
-}
-
-const char KEYBOARD_PLAYER_LINE[] = ":\"0000000000,00000,0000,000,0,00,00,00,00,0,0\":-1\r\n";
-
-size_t count_of(const std::string &text, const std::string &part)
-{
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        count++;
-    return count;
-}
-
 joystick_action_map *map_of(int player_index, const GUID &instance)
 {
     for (joystick_action_map *map = first_joystick_action_map(player_index); map; map = map->next)

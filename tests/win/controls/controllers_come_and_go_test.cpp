@@ -1,0 +1,375 @@
+// Controllers that come and go, on gamecfg.exe as a player runs it: pads
+// plugged in and out while the launcher is open (the DirectInput double's
+// scenario rewritten, then WM_DEVICECHANGE sent to the main window), a
+// player's controller remembered while it is away, and a player's choice
+// that follows a pad to another port.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+#include <dbt.h>
+#include <string>
+
+#include "controller_test_support.h"
+#include "win_test_support.h"
+
+namespace {
+
+enum { PLAYER_LIST = 6, CONTROLLER_LIST = 7, TYPE_LIST = 8, CONFIGURE_BUTTON = 9 };
+enum { ACTION_LIST = 3, ASSIGN_BUTTON = 4, OK_BUTTON = 6 };
+
+const GUID MODEL = { 0x0BADF00D, 0, 0, { 0, 0, 0x50, 0x49, 0x44, 0x56, 0x49, 0x44 } };
+const GUID PAD_A = make_guid(0xA1, 1);
+const GUID PAD_B = make_guid(0xB2, 2);
+// The unit of PAD_A's model on other ports.
+const GUID PAD_A_PORT_2 = make_guid(0xA2, 1);
+const GUID PAD_A_PORT_3 = make_guid(0xA3, 1);
+
+const char ENUMERATION[] = "EnumDevices type=4 ";
+
+std::string pad(const char *name, const GUID &instance)
+{
+    return controller_line(name, instance, MODEL);
+}
+
+std::string player_line(int player, const GUID &unit, int type)
+{
+    return "PLAYER " + std::to_string(player) + ":\"" + file_guid(unit) + "\":" + std::to_string(type) + "\r\n";
+}
+
+std::string keyboard_player_line(int player)
+{
+    return "PLAYER " + std::to_string(player) + KEYBOARD_PLAYER_LINE;
+}
+
+std::string remembered(int player)
+{
+    std::string value = "(absent)";
+    read_project_string(player == 1 ? "Player 1 Controller" : "Player 2 Controller", &value);
+    return value;
+}
+
+// A combo box entry of another process: the wide form is the one that
+// crosses processes whole.
+std::string remote_combo_text(HWND combo, int index)
+{
+    wchar_t wide[300] = L"";
+    if (SendMessageW(combo, CB_GETLBTEXTLEN, index, 0) < 300)
+        SendMessageW(combo, CB_GETLBTEXT, index, (LPARAM) wide);
+    char text[600] = "";
+    WideCharToMultiByte(CP_ACP, 0, wide, -1, text, sizeof text, NULL, NULL);
+    return text;
+}
+
+// Selects a row of a list view in another process: the request must live
+// in that process.
+void select_remote_row(HWND list, int row)
+{
+    DWORD process_id = 0;
+    GetWindowThreadProcessId(list, &process_id);
+    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, process_id);
+    ASSERT_NE(nullptr, process) << GetLastError();
+    void *remote = VirtualAllocEx(process, NULL, sizeof (LVITEMA), MEM_COMMIT, PAGE_READWRITE);
+    LVITEMA item = {};
+    item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    item.state = LVIS_SELECTED | LVIS_FOCUSED;
+    WriteProcessMemory(process, remote, &item, sizeof item, NULL);
+    SendMessageA(list, LVM_SETITEMSTATE, row, (LPARAM) remote);
+    VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    CloseHandle(process);
+}
+
+// gamecfg.exe, started with a scenario, on its Controllers page.
+class launcher
+{
+public:
+    explicit launcher(const std::string &scenario)
+    {
+        write_dinput8_scenario(scenario);
+        process = start_gamecfg();
+        main = process.started ? wait_for_main_window(process, 30000) : NULL;
+        if (!main)
+            return;
+        HWND tab = FindWindowExA(main, NULL, "SysTabControl32", NULL);
+        SendMessageA(tab, TCM_SETCURFOCUS, 3, 0);
+        wait_until([&] {
+            std::vector<HWND> pages = find_child_windows(main, "Controls Page", NULL, true);
+            page = pages.empty() ? NULL : pages[0];
+            return page && combo_count(GetDlgItem(page, CONTROLLER_LIST)) > 0;
+        }, 10000);
+    }
+    ~launcher() { kill_process(process); }
+
+    bool ready() const { return page != NULL; }
+    HWND control(int id) const { return GetDlgItem(page, id); }
+    void choose(int id, int index) const
+    {
+        HWND combo = control(id);
+        SendMessageA(combo, CB_SETCURSEL, index, 0);
+        SendMessageA(page, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), (LPARAM) combo);
+    }
+    // The system's notification of a controller plugged in or out. An
+    // arrival or removal carries its device's description, which only a
+    // sent message can take to another process.
+    void notify(WPARAM event) const
+    {
+        DEV_BROADCAST_DEVICEINTERFACE_A device = {};
+        device.dbcc_size = sizeof device;
+        device.dbcc_devicetype = DBT_DEVTYP_DEVICEINTERFACE;
+        DWORD_PTR result = 0;
+        if (event & 0x8000)
+            SendMessageTimeoutA(main, WM_DEVICECHANGE, event, (LPARAM) &device, SMTO_NORMAL, 5000, &result);
+        else
+            PostMessageA(main, WM_DEVICECHANGE, event, 0);
+    }
+    // Plugs controllers in or out: the scenario is what is attached now.
+    void replug(const std::string &scenario, WPARAM event) const
+    {
+        write_dinput8_scenario(scenario);
+        notify(event);
+    }
+    bool wait_for_controllers(int count) const
+    {
+        return wait_until([&] { return combo_count(control(CONTROLLER_LIST)) == count; }, 10000);
+    }
+    int close()
+    {
+        PostMessageA(main, WM_CLOSE, 0, 0);
+        return wait_for_exit(process, 15000);
+    }
+    HWND config_window() const
+    {
+        std::vector<HWND> found = find_process_windows(process.info.dwProcessId, "CTRL_CFG_WINDOW", NULL);
+        return found.empty() ? NULL : found[0];
+    }
+
+    launcher_process process = {};
+    HWND main = NULL;
+    HWND page = NULL;
+};
+
+class controllers_come_and_go : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        delete_data_file();
+        delete_project_key();
+        clear_dinput8_log();
+    }
+};
+
+TEST_F(controllers_come_and_go, a_pad_plugged_in_while_the_page_is_open_is_listed_mapped_chosen_and_chosen_again)
+{
+    launcher run("");
+    ASSERT_TRUE(run.ready());
+    ASSERT_EQ(1, combo_count(run.control(CONTROLLER_LIST)));
+
+    run.replug(pad("Pad A", PAD_A), DBT_DEVICEARRIVAL);
+    ASSERT_TRUE(run.wait_for_controllers(2)) << "the pad plugged in is not listed";
+    EXPECT_EQ("Pad A", remote_combo_text(run.control(CONTROLLER_LIST), 1));
+    EXPECT_TRUE(wait_until([] { return count_of(data_file_bytes(), device_line(PAD_A, MODEL, "Pad A", 0)) == 2; },
+                           5000)) << "a map for each player: " << data_file_bytes();
+    EXPECT_EQ(0, combo_selection(run.control(CONTROLLER_LIST))) << "nobody chose it yet";
+
+    run.choose(CONTROLLER_LIST, 1);
+    EXPECT_NE(std::string::npos, data_file_bytes().find(player_line(1, PAD_A, 0)));
+    EXPECT_EQ(guid_text(PAD_A), remembered(1));
+
+    // Unplugged: the player is on the keyboard, in the list and in the
+    // file; its maps and the memory stay.
+    run.replug("", DBT_DEVICEREMOVECOMPLETE);
+    ASSERT_TRUE(run.wait_for_controllers(1)) << "the pad unplugged is still listed";
+    EXPECT_EQ(0, combo_selection(run.control(CONTROLLER_LIST)));
+    EXPECT_FALSE(IsWindowEnabled(run.control(TYPE_LIST)));
+    std::string file = data_file_bytes();
+    EXPECT_NE(std::string::npos, file.find(keyboard_player_line(1))) << file;
+    EXPECT_EQ(2u, count_of(file, device_line(PAD_A, MODEL, "Pad A", 0))) << file;
+    EXPECT_EQ(guid_text(PAD_A), remembered(1));
+
+    // Plugged in again, and only the devices' nodes are said to change.
+    run.replug(pad("Pad A", PAD_A), DBT_DEVNODES_CHANGED);
+    ASSERT_TRUE(run.wait_for_controllers(2));
+    EXPECT_EQ(1, combo_selection(run.control(CONTROLLER_LIST))) << "chosen again";
+    EXPECT_TRUE(IsWindowEnabled(run.control(TYPE_LIST)));
+    EXPECT_NE(std::string::npos, data_file_bytes().find(player_line(1, PAD_A, 0)));
+    EXPECT_EQ(0, run.close());
+}
+
+TEST_F(controllers_come_and_go, a_burst_of_notifications_lists_the_controllers_once)
+{
+    launcher run(pad("Pad A", PAD_A));
+    ASSERT_TRUE(run.ready());
+    ASSERT_EQ(1u, dinput8_log_count(ENUMERATION));
+
+    run.replug(pad("Pad A", PAD_A) + pad("Pad B", PAD_B), DBT_DEVICEARRIVAL);
+    for (WPARAM event : { DBT_DEVNODES_CHANGED, DBT_DEVICEARRIVAL, DBT_DEVNODES_CHANGED, DBT_DEVNODES_CHANGED })
+        run.notify(event);
+    ASSERT_TRUE(run.wait_for_controllers(3));
+    EXPECT_EQ(2u, dinput8_log_count(ENUMERATION));
+    // Time for a second listing that must not come.
+    Sleep(1500);
+    EXPECT_EQ(2u, dinput8_log_count(ENUMERATION)) << dinput8_log();
+    EXPECT_EQ(0, run.close());
+}
+
+// The capture waits for its button; a notification meanwhile lists the
+// controllers only after it. Then the pad goes away while the window is
+// open: the window stays with its edit, and OK writes it.
+TEST_F(controllers_come_and_go, a_notification_during_a_capture_waits_for_it)
+{
+    std::string stick = pad("Pad A", PAD_A) + "axis 0 0 65535\naxis 4 0 65535\n";
+    launcher run(stick);
+    ASSERT_TRUE(run.ready());
+    run.choose(CONTROLLER_LIST, 1);
+
+    PostMessageA(run.page, WM_COMMAND, MAKEWPARAM(CONFIGURE_BUTTON, BN_CLICKED), (LPARAM) run.control(CONFIGURE_BUTTON));
+    HWND window = NULL;
+    // Ready once its list is filled and the main window disabled.
+    ASSERT_TRUE(wait_until([&] {
+        window = run.config_window();
+        return window && list_rows(GetDlgItem(window, ACTION_LIST)) > 0 && !IsWindowEnabled(run.main);
+    }, 10000));
+    HWND assign = GetDlgItem(window, ASSIGN_BUTTON);
+    select_remote_row(GetDlgItem(window, ACTION_LIST), 0);
+    ASSERT_TRUE(wait_until([&] { return IsWindowEnabled(assign) != FALSE; }, 5000)) << "no row selected";
+
+    // The button comes down 2.5 s after the capture takes the pad.
+    write_dinput8_scenario(stick + "state after 2500 ms b2=128\n");
+    PostMessageA(window, WM_COMMAND, MAKEWPARAM(ASSIGN_BUTTON, BN_CLICKED), (LPARAM) assign);
+    ASSERT_TRUE(wait_until([&] { return !IsWindowEnabled(assign); }, 5000)) << "no capture started";
+    run.notify(DBT_DEVNODES_CHANGED);
+    Sleep(1200);
+    EXPECT_FALSE(IsWindowEnabled(assign)) << "the capture ended early";
+    EXPECT_EQ(1u, dinput8_log_count(ENUMERATION)) << "listed during the capture";
+    ASSERT_TRUE(wait_until([&] { return IsWindowEnabled(assign) != FALSE; }, 10000)) << "the capture did not end"
+        << dinput8_log();
+    EXPECT_TRUE(wait_until([] { return dinput8_log_count(ENUMERATION) == 2; }, 5000)) << "not listed after the capture";
+
+    run.replug("", DBT_DEVICEREMOVECOMPLETE);
+    ASSERT_TRUE(run.wait_for_controllers(1));
+    EXPECT_EQ(window, run.config_window()) << "the window closed with its pad";
+    PostMessageA(window, WM_COMMAND, MAKEWPARAM(OK_BUTTON, BN_CLICKED), (LPARAM) GetDlgItem(window, OK_BUTTON));
+    ASSERT_TRUE(wait_until([&] { return run.config_window() == NULL; }, 5000));
+    std::string file = data_file_bytes();
+    size_t map = file.find(device_line(PAD_A, MODEL, "Pad A", 0));
+    EXPECT_LT(map, file.find("PLAYER 2:"));
+    EXPECT_EQ(map + device_line(PAD_A, MODEL, "Pad A", 0).size() + 5,
+              file.find("\t\t\t\"User Interface - Up\"=\"Button 2\"=12:2\r\n", map)) << file;
+    EXPECT_NE(std::string::npos, file.find(keyboard_player_line(1)));
+    EXPECT_EQ(0, run.close());
+}
+
+TEST_F(controllers_come_and_go, a_pad_away_for_one_start_is_the_players_again_at_the_next)
+{
+    {
+        launcher run(pad("Pad A", PAD_A));
+        ASSERT_TRUE(run.ready());
+        run.choose(CONTROLLER_LIST, 1);
+        EXPECT_EQ(0, run.close());
+    }
+    EXPECT_EQ(guid_text(PAD_A), remembered(1));
+    EXPECT_EQ("", remembered(2));
+    {
+        launcher run("");
+        ASSERT_TRUE(run.ready());
+        EXPECT_NE(std::string::npos, data_file_bytes().find(keyboard_player_line(1)));
+        EXPECT_EQ(0, run.close());
+    }
+    EXPECT_EQ(guid_text(PAD_A), remembered(1));
+    {
+        launcher run(pad("Pad A", PAD_A));
+        ASSERT_TRUE(run.ready());
+        EXPECT_NE(std::string::npos, data_file_bytes().find(player_line(1, PAD_A, 0)));
+        EXPECT_EQ(1, combo_selection(run.control(CONTROLLER_LIST)));
+        EXPECT_TRUE(IsWindowEnabled(run.control(TYPE_LIST)));
+        // The keyboard chosen: nothing is remembered.
+        run.choose(CONTROLLER_LIST, 0);
+        EXPECT_EQ("", remembered(1));
+        EXPECT_EQ(0, run.close());
+    }
+    {
+        launcher run(pad("Pad A", PAD_A));
+        ASSERT_TRUE(run.ready());
+        EXPECT_NE(std::string::npos, data_file_bytes().find(keyboard_player_line(1)));
+        EXPECT_EQ(0, combo_selection(run.control(CONTROLLER_LIST)));
+        EXPECT_EQ(0, run.close());
+    }
+}
+
+TEST_F(controllers_come_and_go, the_unit_of_the_file_stands_over_a_remembered_one)
+{
+    {
+        launcher run(pad("Pad A", PAD_A) + pad("Pad B", PAD_B));
+        ASSERT_TRUE(run.ready());
+        run.choose(PLAYER_LIST, 1);
+        run.choose(CONTROLLER_LIST, 1);
+        EXPECT_EQ(0, run.close());
+    }
+    write_project_string("Player 2 Controller", guid_text(PAD_B).c_str());
+    {
+        launcher run(pad("Pad A", PAD_A) + pad("Pad B", PAD_B));
+        ASSERT_TRUE(run.ready());
+        EXPECT_NE(std::string::npos, data_file_bytes().find(player_line(2, PAD_A, 0)));
+        run.choose(PLAYER_LIST, 1);
+        EXPECT_EQ(1, combo_selection(run.control(CONTROLLER_LIST)));
+        EXPECT_EQ(0, run.close());
+    }
+}
+
+TEST_F(controllers_come_and_go, the_players_choice_follows_the_pad_to_another_port)
+{
+    {
+        launcher run(pad("Pad", PAD_A));
+        ASSERT_TRUE(run.ready());
+        run.choose(CONTROLLER_LIST, 1);
+        run.choose(TYPE_LIST, 1);
+        EXPECT_EQ(0, run.close());
+    }
+    {
+        // The next start, on another port.
+        launcher run(pad("Pad", PAD_A_PORT_2));
+        ASSERT_TRUE(run.ready());
+        EXPECT_NE(std::string::npos, data_file_bytes().find(player_line(1, PAD_A_PORT_2, 1))) << data_file_bytes();
+        EXPECT_EQ(guid_text(PAD_A_PORT_2), remembered(1));
+        EXPECT_EQ(1, combo_selection(run.control(CONTROLLER_LIST)));
+        EXPECT_EQ(1, combo_selection(run.control(TYPE_LIST)));
+
+        // And moved again while the launcher is open.
+        run.replug("", DBT_DEVICEREMOVECOMPLETE);
+        ASSERT_TRUE(run.wait_for_controllers(1));
+        run.replug(pad("Pad", PAD_A_PORT_3), DBT_DEVICEARRIVAL);
+        ASSERT_TRUE(run.wait_for_controllers(2));
+        EXPECT_EQ(1, combo_selection(run.control(CONTROLLER_LIST)));
+        EXPECT_EQ(1, combo_selection(run.control(TYPE_LIST)));
+        EXPECT_NE(std::string::npos, data_file_bytes().find(player_line(1, PAD_A_PORT_3, 1)));
+        EXPECT_EQ(guid_text(PAD_A_PORT_3), remembered(1));
+        EXPECT_EQ(0, run.close());
+    }
+}
+
+TEST_F(controllers_come_and_go, two_new_units_of_a_model_share_no_map_left_behind)
+{
+    {
+        launcher run(pad("Pad", PAD_A));
+        ASSERT_TRUE(run.ready());
+        run.choose(CONTROLLER_LIST, 1);
+        run.choose(TYPE_LIST, 2);
+        EXPECT_EQ(0, run.close());
+    }
+    launcher run(pad("Pad", PAD_A_PORT_2) + pad("Pad", PAD_A_PORT_3));
+    ASSERT_TRUE(run.ready());
+    std::string file = data_file_bytes();
+    EXPECT_EQ(2u, count_of(file, device_line(PAD_A_PORT_2, MODEL, "Pad", 2))) << file;
+    EXPECT_EQ(2u, count_of(file, device_line(PAD_A_PORT_3, MODEL, "Pad", 0))) << file;
+    EXPECT_NE(std::string::npos, file.find(player_line(1, PAD_A_PORT_2, 2)));
+    EXPECT_EQ(0, run.close());
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
