@@ -274,7 +274,10 @@ void on_relist_timer(void)
     if (joystick_capture_running || keyboard_capture_running)
         return;
     KillTimer(main_window, RELIST_TIMER_ID);
-    relist_controllers();
+    // A box at start-up may run its loop before the controllers' start-up,
+    // which lists them anyway.
+    if (directinput_object && controller_database_initialised)
+        relist_controllers();
 }
 
 // ---- The page

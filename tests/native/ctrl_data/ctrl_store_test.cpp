@@ -219,6 +219,94 @@ TEST_F(store_test, a_new_unit_beside_the_first_gets_nothing_left_behind)
     EXPECT_EQ(take_bindings_left_behind(1, alone), 0);
 }
 
+TEST_F(store_test, a_map_left_behind_goes_to_one_new_unit_only)
+{
+    GUID product = usb_product_guid(0x046D, 0xC21D);
+    GUID old_port = make_guid(1, 0, 0, 0), first_new = make_guid(2, 0, 0, 0), second_new = make_guid(3, 0, 0, 0);
+    player_made_map(0, old_port, product, 5, 2);
+    joystick_device *first = add_attached_joystick("Pad", &first_new, &product);
+    joystick_device *second = add_attached_joystick("Pad", &second_new, &product);
+    new_map(0, first);
+    action_mapping *second_actions = new_map(0, second);
+    ASSERT_EQ(take_bindings_left_behind(0, first), 1);
+    EXPECT_EQ(take_bindings_left_behind(0, second), 0);
+    EXPECT_EQ(second_actions[6].mapping_code, -1);
+    EXPECT_EQ(second->controller_type, 0);
+
+    // Back on its own port and gone again, the old unit leaves its map
+    // behind once more.
+    clear_attached_joysticks();
+    add_attached_joystick("Pad", &old_port, &product);
+    sync_maps_with_attached();
+    EXPECT_EQ(attached_joysticks[0].controller_type, 2);
+    clear_attached_joysticks();
+    add_attached_joystick("Pad", &first_new, &product);
+    add_attached_joystick("Pad", &second_new, &product);
+    GUID third_new = make_guid(4, 0, 0, 0);
+    joystick_device *third = add_attached_joystick("Pad", &third_new, &product);
+    action_mapping *third_actions = new_map(0, third);
+    ASSERT_EQ(take_bindings_left_behind(0, third), 1);
+    EXPECT_EQ(third_actions[6].button_index, 5);
+}
+
+TEST_F(store_test, a_players_unit_is_the_lines_then_the_remembered_then_the_one_that_took_its_bindings)
+{
+    GUID product = usb_product_guid(0x046D, 0xC21D);
+    GUID line = make_guid(1, 0, 0, 0), memory = make_guid(2, 0, 0, 0), away = make_guid(3, 0, 0, 0);
+    GUID moved = make_guid(4, 0, 0, 0), zero = {};
+    player_made_map(1, away, product, 5, 1);
+    joystick_device *line_unit = add_attached_joystick("Line", &line, &product);
+    joystick_device *memory_unit = add_attached_joystick("Memory", &memory, &product);
+    joystick_device *moved_unit = add_attached_joystick("Moved", &moved, &product);
+    new_map(1, moved_unit);
+    ASSERT_EQ(take_bindings_left_behind(1, moved_unit), 1);
+    struct settle_case
+    {
+        const GUID *line, *memory;
+        joystick_device *expected;
+    };
+    const settle_case cases[] = {
+        { &line, &memory, line_unit },
+        { &zero, &memory, memory_unit },
+        { &away, &memory, memory_unit },
+        { &away, &zero, moved_unit },
+        { &zero, &away, moved_unit },
+        { nullptr, &away, moved_unit },
+        { &zero, &zero, nullptr },
+        { &zero, nullptr, nullptr },
+        { &moved, nullptr, moved_unit },
+    };
+    for (const settle_case &c : cases)
+        EXPECT_EQ(settle_player_choice(1, c.line, c.memory), c.expected) << &c - cases;
+    // The other player's maps took nothing.
+    EXPECT_EQ(settle_player_choice(0, &away, &away), nullptr);
+}
+
+TEST(registry_guid, text_reads_back_and_nothing_else_reads)
+{
+    GUID guid = { 0x0A1B2C3D, 0x4E5F, 0x6071, { 0x82, 0x93, 0xA4, 0xB5, 0xC6, 0xD7, 0xE8, 0xF9 } };
+    char text[GUID_TEXT_SIZE];
+    format_registry_guid(text, sizeof text, &guid);
+    EXPECT_STREQ(text, "{0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9}");
+    GUID read = {};
+    ASSERT_EQ(parse_registry_guid(text, &read), 1);
+    EXPECT_TRUE(guids_equal(&read, &guid));
+    ASSERT_EQ(parse_registry_guid("{0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f9}", &read), 1);
+    EXPECT_TRUE(guids_equal(&read, &guid));
+
+    const char *const not_guids[] = {
+        "", "{}", "0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9", "{0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9",
+        "{0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9}x", "{0A1B2C3D-4E5F-6071-8293A-4B5C6D7E8F9}",
+        "{0A1B2C3G-4E5F-6071-8293-A4B5C6D7E8F9}", "{0A1B2C3D 4E5F-6071-8293-A4B5C6D7E8F9}",
+    };
+    for (const char *text : not_guids)
+    {
+        GUID untouched = guid;
+        EXPECT_EQ(parse_registry_guid(text, &untouched), 0) << text;
+        EXPECT_TRUE(guids_equal(&untouched, &guid)) << text;
+    }
+}
+
 TEST_F(store_test, attached_list_holds_sixteen_devices)
 {
     GUID instance = make_guid(0, 0, 0, 0), product = usb_product_guid(0x045E, 0x028E);
