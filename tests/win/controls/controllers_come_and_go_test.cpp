@@ -90,13 +90,19 @@ public:
         main = process.started ? wait_for_main_window(process, 30000) : NULL;
         if (!main)
             return;
+        // The first page open, the tabs are all there; the launcher may
+        // still be starting, so the tab is asked for until its page shows.
+        if (!wait_until([&] { return !find_child_windows(main, "Display Page", NULL, false).empty(); }, 20000))
+            return;
         HWND tab = FindWindowExA(main, NULL, "SysTabControl32", NULL);
-        SendMessageA(tab, TCM_SETCURFOCUS, 3, 0);
-        wait_until([&] {
+        poll_until([&] {
             std::vector<HWND> pages = find_child_windows(main, "Controls Page", NULL, true);
             page = pages.empty() ? NULL : pages[0];
             return page && combo_count(GetDlgItem(page, CONTROLLER_LIST)) > 0;
-        }, 10000);
+        }, 20000, [&] {
+            SendMessageTimeoutA(tab, TCM_SETCURFOCUS, 3, 0, SMTO_NORMAL, 5000, NULL);
+            Sleep(100);
+        });
     }
     ~launcher() { kill_process(process); }
 
