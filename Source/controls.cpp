@@ -270,8 +270,8 @@ void on_device_change(WPARAM event)
 void on_relist_timer(void)
 {
     // A capture holds a device of its own: the timer comes back until it
-    // has ended.
-    if (joystick_capture_running || keyboard_capture_running)
+    // has ended, as it does while a listing shows a box.
+    if (joystick_capture_running || keyboard_capture_running || relisting)
         return;
     KillTimer(main_window, RELIST_TIMER_ID);
     // A box at start-up may run its loop before the controllers' start-up,

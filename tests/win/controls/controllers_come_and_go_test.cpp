@@ -154,6 +154,20 @@ public:
     HWND page = NULL;
 };
 
+// A start in which the player chooses the controller (and its type when
+// given), then closes the launcher.
+void start_and_choose(const std::string &scenario, int player, int controller, int type = -1)
+{
+    launcher run(scenario);
+    ASSERT_TRUE(run.ready());
+    if (player == 2)
+        run.choose(PLAYER_LIST, 1);
+    run.choose(CONTROLLER_LIST, controller);
+    if (type >= 0)
+        run.choose(TYPE_LIST, type);
+    EXPECT_EQ(0, run.close());
+}
+
 class controllers_come_and_go : public ::testing::Test
 {
 protected:
@@ -268,12 +282,7 @@ TEST_F(controllers_come_and_go, a_notification_during_a_capture_waits_for_it)
 
 TEST_F(controllers_come_and_go, a_pad_away_for_one_start_is_the_players_again_at_the_next)
 {
-    {
-        launcher run(pad("Pad A", PAD_A));
-        ASSERT_TRUE(run.ready());
-        run.choose(CONTROLLER_LIST, 1);
-        EXPECT_EQ(0, run.close());
-    }
+    start_and_choose(pad("Pad A", PAD_A), 1, 1);
     EXPECT_EQ(guid_text(PAD_A), remembered(1));
     EXPECT_EQ("", remembered(2));
     {
@@ -305,13 +314,7 @@ TEST_F(controllers_come_and_go, a_pad_away_for_one_start_is_the_players_again_at
 
 TEST_F(controllers_come_and_go, the_unit_of_the_file_stands_over_a_remembered_one)
 {
-    {
-        launcher run(pad("Pad A", PAD_A) + pad("Pad B", PAD_B));
-        ASSERT_TRUE(run.ready());
-        run.choose(PLAYER_LIST, 1);
-        run.choose(CONTROLLER_LIST, 1);
-        EXPECT_EQ(0, run.close());
-    }
+    start_and_choose(pad("Pad A", PAD_A) + pad("Pad B", PAD_B), 2, 1);
     write_project_string("Player 2 Controller", guid_text(PAD_B).c_str());
     {
         launcher run(pad("Pad A", PAD_A) + pad("Pad B", PAD_B));
@@ -325,13 +328,7 @@ TEST_F(controllers_come_and_go, the_unit_of_the_file_stands_over_a_remembered_on
 
 TEST_F(controllers_come_and_go, the_players_choice_follows_the_pad_to_another_port)
 {
-    {
-        launcher run(pad("Pad", PAD_A));
-        ASSERT_TRUE(run.ready());
-        run.choose(CONTROLLER_LIST, 1);
-        run.choose(TYPE_LIST, 1);
-        EXPECT_EQ(0, run.close());
-    }
+    start_and_choose(pad("Pad", PAD_A), 1, 1, 1);
     {
         // The next start, on another port.
         launcher run(pad("Pad", PAD_A_PORT_2));
@@ -356,13 +353,7 @@ TEST_F(controllers_come_and_go, the_players_choice_follows_the_pad_to_another_po
 
 TEST_F(controllers_come_and_go, two_new_units_of_a_model_share_no_map_left_behind)
 {
-    {
-        launcher run(pad("Pad", PAD_A));
-        ASSERT_TRUE(run.ready());
-        run.choose(CONTROLLER_LIST, 1);
-        run.choose(TYPE_LIST, 2);
-        EXPECT_EQ(0, run.close());
-    }
+    start_and_choose(pad("Pad", PAD_A), 1, 1, 2);
     launcher run(pad("Pad", PAD_A_PORT_2) + pad("Pad", PAD_A_PORT_3));
     ASSERT_TRUE(run.ready());
     std::string file = data_file_bytes();
