@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <dbt.h>
 #include <stdio.h>
 #include <string.h>
 #include <string>
@@ -406,6 +407,23 @@ TEST_F(controllers_page, enumeration_stops_at_sixteen_controllers)
     EXPECT_EQ(17, combo_count(page_control(CONTROLLER_LIST)));
     EXPECT_EQ("Pad 15", combo_text(page_control(CONTROLLER_LIST), 16));
     EXPECT_TRUE(dinput8_log_has("calls=17 stopped"));
+}
+
+// A listing while the launcher is open that DirectInput refuses leaves
+// the controllers as they were listed, and the player's choice.
+TEST_F(controllers_page, a_failed_listing_keeps_the_controllers_listed_before)
+{
+    restart_controllers(controller_line("Pad A", PAD_A, UNKNOWN_MODEL) + "fail enum_devices from 2\n");
+    choose_combo(page_control(CONTROLLER_LIST), 1);
+    write_dinput8_scenario("fail enum_devices from 2\n");
+    SendMessageA(main_window, WM_DEVICECHANGE, DBT_DEVNODES_CHANGED, 0);
+    ASSERT_TRUE(pump_until([] { return dinput8_log_has("fails"); }, 5000)) << dinput8_log();
+    run_launcher_messages(100);
+    ASSERT_EQ(1, attached_joystick_count);
+    EXPECT_EQ(&attached_joysticks[0], players_joystick[0]);
+    EXPECT_EQ(2, combo_count(page_control(CONTROLLER_LIST)));
+    EXPECT_EQ(1, combo_selection(page_control(CONTROLLER_LIST)));
+    EXPECT_NE(std::string::npos, data_file_bytes().find("PLAYER 1:\"" + file_guid(PAD_A) + "\":0\r\n"));
 }
 
 TEST_F(controllers_page, configure_controls_opens_the_players_map_and_writes_the_file_after)
