@@ -177,6 +177,12 @@ protected:
         delete_project_key();
         clear_dinput8_log();
     }
+    // The tests after these find no player's controller remembered.
+    void TearDown() override
+    {
+        delete_data_file();
+        delete_project_key();
+    }
 };
 
 TEST_F(controllers_come_and_go, a_pad_plugged_in_while_the_page_is_open_is_listed_mapped_chosen_and_chosen_again)
