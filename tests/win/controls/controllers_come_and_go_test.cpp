@@ -260,12 +260,13 @@ TEST_F(controllers_come_and_go, a_notification_during_a_capture_waits_for_it)
     select_remote_row(GetDlgItem(window, ACTION_LIST), 0);
     ASSERT_TRUE(wait_until([&] { return IsWindowEnabled(assign) != FALSE; }, 5000)) << "no row selected";
 
-    // The button comes down 2.5 s after the capture takes the pad.
-    write_dinput8_scenario(stick + "state after 2500 ms b2=128\n");
+    // The button comes down 4 s after the capture takes the pad.
+    write_dinput8_scenario(stick + "state after 4000 ms b2=128\n");
     PostMessageA(window, WM_COMMAND, MAKEWPARAM(ASSIGN_BUTTON, BN_CLICKED), (LPARAM) assign);
     ASSERT_TRUE(wait_until([&] { return !IsWindowEnabled(assign); }, 5000)) << "no capture started";
     run.notify(DBT_DEVNODES_CHANGED);
-    Sleep(1200);
+    // Well past the moment a listing would come outside a capture.
+    Sleep(1500);
     EXPECT_FALSE(IsWindowEnabled(assign)) << "the capture ended early";
     EXPECT_EQ(1u, dinput8_log_count(ENUMERATION)) << "listed during the capture";
     ASSERT_TRUE(wait_until([&] { return IsWindowEnabled(assign) != FALSE; }, 10000)) << "the capture did not end"
