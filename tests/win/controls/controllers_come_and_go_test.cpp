@@ -11,12 +11,12 @@
 #include <string>
 
 #include "controller_test_support.h"
+#include "controls.h"
+#include "ctrl_cfg.h"
 #include "win_test_support.h"
 
 namespace {
 
-enum { PLAYER_LIST = 6, CONTROLLER_LIST = 7, TYPE_LIST = 8, CONFIGURE_BUTTON = 9 };
-enum { ACTION_LIST = 3, ASSIGN_BUTTON = 4, OK_BUTTON = 6 };
 
 const GUID MODEL = { 0x0BADF00D, 0, 0, { 0, 0, 0x50, 0x49, 0x44, 0x56, 0x49, 0x44 } };
 const GUID PAD_A = make_guid(0xA1, 1);
@@ -164,7 +164,7 @@ void start_and_choose(const std::string &scenario, int player, int controller, i
         run.choose(PLAYER_LIST, 1);
     run.choose(CONTROLLER_LIST, controller);
     if (type >= 0)
-        run.choose(TYPE_LIST, type);
+        run.choose(CONTROLLER_TYPE_LIST, type);
     EXPECT_EQ(0, run.close());
 }
 
@@ -207,7 +207,7 @@ TEST_F(controllers_come_and_go, a_pad_plugged_in_while_the_page_is_open_is_liste
     run.replug("", DBT_DEVICEREMOVECOMPLETE);
     ASSERT_TRUE(run.wait_for_controllers(1)) << "the pad unplugged is still listed";
     EXPECT_EQ(0, combo_selection(run.control(CONTROLLER_LIST)));
-    EXPECT_FALSE(IsWindowEnabled(run.control(TYPE_LIST)));
+    EXPECT_FALSE(IsWindowEnabled(run.control(CONTROLLER_TYPE_LIST)));
     std::string file = data_file_bytes();
     EXPECT_NE(std::string::npos, file.find(keyboard_player_line(1))) << file;
     EXPECT_EQ(2u, count_of(file, device_line(PAD_A, MODEL, "Pad A", 0))) << file;
@@ -217,7 +217,7 @@ TEST_F(controllers_come_and_go, a_pad_plugged_in_while_the_page_is_open_is_liste
     run.replug(pad("Pad A", PAD_A), DBT_DEVNODES_CHANGED);
     ASSERT_TRUE(run.wait_for_controllers(2));
     EXPECT_EQ(1, combo_selection(run.control(CONTROLLER_LIST))) << "chosen again";
-    EXPECT_TRUE(IsWindowEnabled(run.control(TYPE_LIST)));
+    EXPECT_TRUE(IsWindowEnabled(run.control(CONTROLLER_TYPE_LIST)));
     EXPECT_NE(std::string::npos, data_file_bytes().find(player_line(1, PAD_A, 0)));
     EXPECT_EQ(0, run.close());
 }
@@ -304,7 +304,7 @@ TEST_F(controllers_come_and_go, a_pad_away_for_one_start_is_the_players_again_at
         ASSERT_TRUE(run.ready());
         EXPECT_NE(std::string::npos, data_file_bytes().find(player_line(1, PAD_A, 0)));
         EXPECT_EQ(1, combo_selection(run.control(CONTROLLER_LIST)));
-        EXPECT_TRUE(IsWindowEnabled(run.control(TYPE_LIST)));
+        EXPECT_TRUE(IsWindowEnabled(run.control(CONTROLLER_TYPE_LIST)));
         // The keyboard chosen: nothing is remembered.
         run.choose(CONTROLLER_LIST, 0);
         EXPECT_EQ("", remembered(1));
@@ -343,7 +343,7 @@ TEST_F(controllers_come_and_go, the_players_choice_follows_the_pad_to_another_po
         EXPECT_NE(std::string::npos, data_file_bytes().find(player_line(1, PAD_A_PORT_2, 1))) << data_file_bytes();
         EXPECT_EQ(guid_text(PAD_A_PORT_2), remembered(1));
         EXPECT_EQ(1, combo_selection(run.control(CONTROLLER_LIST)));
-        EXPECT_EQ(1, combo_selection(run.control(TYPE_LIST)));
+        EXPECT_EQ(1, combo_selection(run.control(CONTROLLER_TYPE_LIST)));
 
         // And moved again while the launcher is open.
         run.replug("", DBT_DEVICEREMOVECOMPLETE);
@@ -351,7 +351,7 @@ TEST_F(controllers_come_and_go, the_players_choice_follows_the_pad_to_another_po
         run.replug(pad("Pad", PAD_A_PORT_3), DBT_DEVICEARRIVAL);
         ASSERT_TRUE(run.wait_for_controllers(2));
         EXPECT_EQ(1, combo_selection(run.control(CONTROLLER_LIST)));
-        EXPECT_EQ(1, combo_selection(run.control(TYPE_LIST)));
+        EXPECT_EQ(1, combo_selection(run.control(CONTROLLER_TYPE_LIST)));
         EXPECT_NE(std::string::npos, data_file_bytes().find(player_line(1, PAD_A_PORT_3, 1)));
         EXPECT_EQ(guid_text(PAD_A_PORT_3), remembered(1));
         EXPECT_EQ(0, run.close());
