@@ -220,7 +220,9 @@ void init_controls_page(void)
 
 static void refresh_controls_page(void);
 
-void relist_controllers(void)
+// What start-up does for the controllers, with the DirectInput object that
+// exists; the page shows the outcome at once.
+static void relist_controllers(void)
 {
     if (relisting)
         return;

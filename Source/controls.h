@@ -33,9 +33,6 @@ void init_controls_page(void);
 #define RELIST_TIMER_ID 1
 void on_device_change(WPARAM event);
 void on_relist_timer(void);
-// What start-up does for the controllers, with the DirectInput object that
-// exists; the page shows the outcome at once.
-void relist_controllers(void);
 HWND create_controls_page(HWND parent);
 void fill_controls_page(void);
 
