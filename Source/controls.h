@@ -33,6 +33,7 @@ void init_controls_page(void);
 #define RELIST_TIMER_ID 1
 void on_device_change(WPARAM event);
 void on_relist_timer(void);
+
 HWND create_controls_page(HWND parent);
 void fill_controls_page(void);
 

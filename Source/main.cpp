@@ -338,6 +338,7 @@ static LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wpara
 // top-level window gets anyway).
 static void register_device_notifications(void)
 {
+    // The HID device interface class.
     static const GUID hid_interface_class =
         { 0x4D1E55B2, 0xF16F, 0x11CF, { 0x88, 0xCB, 0x00, 0x11, 0x11, 0x00, 0x00, 0x30 } };
     DEV_BROADCAST_DEVICEINTERFACE_A filter;
