@@ -153,19 +153,24 @@ static void register_remembered_controllers(void)
 }
 
 // Gives true when the memory changed; the caller saves the settings.
-static bool remember_controller(int player_index, const joystick_device *device)
+static bool remember_controller(int player_index, const GUID *unit)
 {
-    GUID unit = {};
-    if (device)
-        unit = device->instance_guid;
-    if (guids_equal(&unit, &remembered_controller[player_index]))
+    if (guids_equal(unit, &remembered_controller[player_index]))
         return false;
-    remembered_controller[player_index] = unit;
+    remembered_controller[player_index] = *unit;
     char text[GUID_TEXT_SIZE] = "";
-    if (device)
-        format_registry_guid(text, sizeof text, &unit);
+    if (!guid_is_zero(unit))
+        format_registry_guid(text, sizeof text, unit);
     set_save_data(sdh_player_controller[player_index], text);
     return true;
+}
+
+static bool remember_choice(int player_index)
+{
+    GUID unit = {};
+    if (players_joystick[player_index])
+        unit = players_joystick[player_index]->instance_guid;
+    return remember_controller(player_index, &unit);
 }
 
 // Both players' choices after a listing, from the units their lines name.
@@ -175,11 +180,14 @@ static bool settle_players_choices(const GUID line_guids[MAX_PLAYERS])
     bool remembered = false;
     for (int player_index = 0; player_index < MAX_PLAYERS; player_index++)
     {
-        joystick_device *device = settle_player_choice(player_index, &line_guids[player_index],
-                                                       &remembered_controller[player_index]);
+        const GUID *line = &line_guids[player_index];
+        joystick_device *device = settle_player_choice(player_index, line, &remembered_controller[player_index]);
         players_joystick[player_index] = device;
-        if (device && remember_controller(player_index, device))
-            remembered = true;
+        if (device)
+            remembered |= remember_choice(player_index);
+        // A file from before the memory names a unit that is away.
+        else if (!guid_is_zero(line) && guid_is_zero(&remembered_controller[player_index]))
+            remembered |= remember_controller(player_index, line);
     }
     return remembered;
 }
@@ -318,7 +326,7 @@ static void on_controller_selected(void)
     else
         players_joystick[player_index] = &attached_joysticks[controller_index - 1];
     show_player_choice(player_index);
-    if (remember_controller(player_index, players_joystick[player_index]))
+    if (remember_choice(player_index))
         save_settings();
     write_changed_controller_data_file();
     // Now both on the keyboard: keys they share are named; the choice stands.

@@ -319,6 +319,26 @@ TEST_F(controllers_come_and_go, a_pad_away_for_one_start_is_the_players_again_at
     }
 }
 
+// A data file written before anything was remembered names the player's
+// pad: its first start without the pad remembers it.
+TEST_F(controllers_come_and_go, a_pad_named_only_by_the_file_is_remembered_while_away)
+{
+    start_and_choose(pad("Pad A", PAD_A), 1, 1);
+    delete_project_key();
+    {
+        launcher run("");
+        ASSERT_TRUE(run.ready());
+        EXPECT_NE(std::string::npos, data_file_bytes().find(keyboard_player_line(1)));
+        EXPECT_EQ(0, run.close());
+    }
+    EXPECT_EQ(guid_text(PAD_A), remembered(1));
+    EXPECT_EQ("", remembered(2));
+    launcher run(pad("Pad A", PAD_A));
+    ASSERT_TRUE(run.ready());
+    EXPECT_NE(std::string::npos, data_file_bytes().find(player_line(1, PAD_A, 0)));
+    EXPECT_EQ(0, run.close());
+}
+
 TEST_F(controllers_come_and_go, the_unit_of_the_file_stands_over_a_remembered_one)
 {
     start_and_choose(pad("Pad A", PAD_A) + pad("Pad B", PAD_B), 2, 1);
