@@ -278,12 +278,13 @@ TEST_F(controllers_come_and_go, a_notification_during_a_capture_waits_for_it)
     EXPECT_EQ(window, run.config_window()) << "the window closed with its pad";
     PostMessageA(window, WM_COMMAND, MAKEWPARAM(OK_BUTTON, BN_CLICKED), (LPARAM) GetDlgItem(window, OK_BUTTON));
     ASSERT_TRUE(wait_until([&] { return run.config_window() == NULL; }, 5000));
+    // Written once the window has gone.
+    EXPECT_TRUE(wait_until([] { return data_file_bytes().find(keyboard_player_line(1)) != std::string::npos; }, 5000));
     std::string file = data_file_bytes();
     size_t map = file.find(device_line(PAD_A, MODEL, "Pad A", 0));
     EXPECT_LT(map, file.find("PLAYER 2:"));
     EXPECT_EQ(map + device_line(PAD_A, MODEL, "Pad A", 0).size() + 5,
               file.find("\t\t\t\"User Interface - Up\"=\"Button 2\"=12:2\r\n", map)) << file;
-    EXPECT_NE(std::string::npos, file.find(keyboard_player_line(1)));
     EXPECT_EQ(0, run.close());
 }
 
