@@ -180,6 +180,9 @@ TEST_F(data_file_end_to_end, an_unreadable_file_is_left_as_it_is_with_one_warnin
     {
         SCOPED_TRACE(c.what);
         DeleteFileA((path + ".bak").c_str());
+        // The pad chosen in the case before is not remembered: the player
+        // starts on the keyboard.
+        write_project_string("Player 1 Controller", "");
         std::string players = "a player's own file";
         ASSERT_TRUE(write_file_bytes(path, players));
         const std::vector<std::string> warning = { "Failed to read \"" + path + "\": " + error_text(c.error) };
