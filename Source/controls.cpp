@@ -435,7 +435,9 @@ static void refresh_controls_page(void)
     if (!current_tab_page || current_tab_page->create != create_controls_page || !current_tab_page->hwnd)
         return;
     fill_controller_list();
-    show_player_choice(selected_player());
+    int player_index = selected_player();
+    if (player_index >= 0)
+        show_player_choice(player_index);
 }
 
 void fill_controls_page(void)
