@@ -38,6 +38,7 @@
 RECT capture_prompt_rect = { 0, 0, 0, 0 };
 
 static bool prompt_repaint_due = false;
+static DWORD prompt_painted_at = 0;
 // A WM_QUIT that a capture's pump took: the capture ends as cancelled and
 // the quit is posted again for the loops outside.
 static bool quit_taken = false;
@@ -60,7 +61,6 @@ static void post_quit_taken(void)
         PostQuitMessage(quit_code);
     quit_taken = false;
 }
-static DWORD prompt_painted_at = 0;
 
 static void paint_prompt_after_paint(int which)
 {

@@ -312,13 +312,27 @@ static void write_player(text_output *output, int player_index)
     append_text(output, "\t}\r\n}\r\n\r\n");
 }
 
+// The file, both players in turn, as it would be written now.
+static text_output store_bytes(void)
+{
+    text_output bytes = {};
+    for (int player_index = 0; player_index < MAX_PLAYERS; player_index++)
+        write_player(&bytes, player_index);
+    return bytes;
+}
+
+static int same_bytes(const char *a, size_t a_size, const char *b, size_t b_size)
+{
+    return a_size == b_size && (a_size == 0 || memcmp(a, b, a_size) == 0);
+}
+
 // Whether the file at path holds exactly these bytes.
 static int file_holds(const char *path, const text_output *bytes)
 {
     text_file_data old;
     if (!load_file_bytes(path, &old))
         return 0;
-    int same = old.size == bytes->size && (old.size == 0 || memcmp(old.data, bytes->data, old.size) == 0);
+    int same = same_bytes(old.data, old.size, bytes->data, bytes->size);
     free_text_file(&old);
     return same;
 }
@@ -332,9 +346,7 @@ void write_controller_data_file(void)
         debug_print("No path for the controller data file: nothing written");
         return;
     }
-    text_output bytes = {};
-    for (int player_index = 0; player_index < MAX_PLAYERS; player_index++)
-        write_player(&bytes, player_index);
+    text_output bytes = store_bytes();
     if (controller_data_file_held)
     {
         // What the launcher made of the store itself: a change of the
@@ -386,14 +398,12 @@ static int keep_backup(const char *path, int warn)
     int kept = 0;
     for (int n = 1; n <= MAX_BACKUPS && readable && !kept; n++)
     {
-        if (n == 1)
-            snprintf(backup_path, sizeof backup_path, "%s.bak", path);
-        else
+        if (n > 1)
             snprintf(backup_path, sizeof backup_path, "%s.bak%d", path, n);
         text_file_data backup;
         if (load_file_bytes(backup_path, &backup))
         {
-            kept = backup.size == file.size && (file.size == 0 || memcmp(backup.data, file.data, file.size) == 0);
+            kept = same_bytes(backup.data, backup.size, file.data, file.size);
             free_text_file(&backup);
         }
         else if (file_error_is_absent(backup.error))
@@ -432,11 +442,9 @@ void write_changed_controller_data_file(void)
     {
         // Nothing changed after all (a Configuration window closed without
         // an edit, the choice made again): the file stays as it is.
-        text_output bytes = {};
-        for (int player_index = 0; player_index < MAX_PLAYERS; player_index++)
-            write_player(&bytes, player_index);
-        int same = held_store_bytes.data && bytes.size == held_store_bytes.size &&
-                   memcmp(bytes.data, held_store_bytes.data, bytes.size) == 0;
+        text_output bytes = store_bytes();
+        int same = held_store_bytes.data && same_bytes(bytes.data, bytes.size, held_store_bytes.data,
+                                                       held_store_bytes.size);
         free(bytes.data);
         if (same)
             return;
