@@ -89,16 +89,9 @@ HWND open_controllers_page(HWND main)
     char caption[256] = "";
     GetWindowTextA(main, caption, sizeof caption);
     xdotool(std::string("search --sync --onlyvisible --name \"^") + caption + "$\" windowfocus --sync");
-    // Ctrl is held through all three: the launcher asks for the Ctrl key's
-    // state when it handles each Page Down, by which time a quick
-    // ctrl+Next may have let Ctrl go already.
-    xdotool("keydown ctrl");
-    for (int i = 0; i < 3; i++)
-    {
-        xdotool("key Next");
-        Sleep(150);
-    }
-    xdotool("keyup ctrl");
+    // Three chords as a player types them, Ctrl let go after each: the
+    // launcher judges each by the state of Ctrl when it was typed.
+    xdotool("key ctrl+Next ctrl+Next ctrl+Next");
     HWND configure = NULL;
     wait_until([&] { return (configure = configure_button(main)) != NULL; }, 5000);
     return configure;
@@ -319,6 +312,10 @@ protected:
     void SetUp() override
     {
         write_project_dword("Language", ENGLISH);
+        // The first start must find the second player on the keyboard, not
+        // on the pad an earlier run left remembered.
+        for (const char *name : { "Player 1 Controller", "Player 2 Controller" })
+            write_project_string(name, "");
         write_dinput8_scenario("controller \"Pad\" " + guid_text(PAD) + " " + guid_text(PAD_MODEL) + "\n");
     }
     void TearDown() override { kill_process(launcher); }
@@ -523,12 +520,12 @@ TEST_F(controllers_page_keys, tab_and_space_reach_the_pages_buttons)
     HWND window = NULL;
     ASSERT_TRUE(wait_until([&] { return (window = config_window_of(launcher)) != NULL; }, 5000));
     Sleep(300);
-    xdotool("key Escape");
+    // Tab at once after the window goes, as a player types it: it starts
+    // from "Configure controls", where the focus comes back.
+    xdotool("key Escape Tab");
     ASSERT_TRUE(wait_until([&] { return config_window_of(launcher) == NULL; }, 5000));
-    EXPECT_TRUE(wait_until([&] { return focus_in_thread_of(main) == configure; }, 3000));
-
-    xdotool("key Tab");
-    ASSERT_TRUE(wait_until([&] { return focus_in_thread_of(main) == defaults; }, 3000));
+    ASSERT_TRUE(wait_until([&] { return focus_in_thread_of(main) == defaults; }, 3000))
+        << "focus on " << GetDlgCtrlID(focus_in_thread_of(main));
     xdotool("key space");
     foreign_box box = {};
     ASSERT_TRUE(wait_for_process_box(launcher, 5000, &box));
