@@ -5,11 +5,10 @@
 #include <string.h>
 #include <io.h>
 
-#include "main.h"
-#include "REGISTRY.h"
-#include "bitmap.h"
-
 static bool release_all_running = false;
+// The units above this one close the page and free their lists; this one
+// only knows that there is something to run.
+static void (*shut_down_function)(void) = NULL;
 
 // Formats the variable arguments of the enclosing routine into buffer;
 // vsnprintf never writes past it and always terminates it.
@@ -112,13 +111,16 @@ void fatal_error(const char *format, ...)
     ExitProcess(FATAL_EXIT_CODE);
 }
 
+void set_shut_down_function(void (*shut_down)(void))
+{
+    shut_down_function = shut_down;
+}
+
 void release_all(void)
 {
     release_all_running = true;
-    if (current_tab_page)
-        close_tab_page();
-    free_save_data();
-    free_bitmap_data();
+    if (shut_down_function)
+        shut_down_function();
 }
 
 void set_shared_font(HWND window)

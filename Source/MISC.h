@@ -69,7 +69,10 @@ void delete_file(const char *path);
 #ifdef _WIN32
 #include <windows.h>
 
+// The clean-up before a fatal exit: runs the shut-down function that the
+// shell named at start (nothing before that), once, saving nothing.
 void release_all(void);
+void set_shut_down_function(void (*shut_down)(void));
 
 // Loads a library of the system by full path from the system folder, so
 // that a copy planted beside the launcher or in the working folder is never

@@ -380,6 +380,8 @@ void create_main_window(void)
 
 void start_launcher(HINSTANCE instance)
 {
+    // A fatal error from here on closes the page and frees the lists first.
+    set_shut_down_function(shut_down_launcher);
     // comctl32.dll is not among the libraries that Windows always takes
     // from the system folder: by full path, as the DirectX ones.
     typedef void (WINAPI *init_common_controls_function)(void);

@@ -98,6 +98,7 @@ tab_page_struct broken_page = { 0, "Broken", (HWND) (INT_PTR) 0x1234, NULL, NULL
 void fail_with_a_broken_page_open(void)
 {
     start_box_recorder();
+    set_shut_down_function(shut_down_launcher);
     current_tab_page = &broken_page;
     fatal_error("first");
 }
