@@ -95,13 +95,7 @@ static LRESULT CALLBACK audio_page_proc(HWND window, UINT message, WPARAM wparam
     switch (message)
     {
     case WM_PAINT:
-    {
-        PAINTSTRUCT paint;
-        HDC dc = BeginPaint(window, &paint);
-        draw_bitmap_data(speaker_bitmap, 180, 40, dc);
-        EndPaint(window, &paint);
-        return 0;
-    }
+        return paint_page_picture(window, speaker_bitmap, 180, 40);
 
     case WM_COMMAND:
     {

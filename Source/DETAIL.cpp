@@ -262,15 +262,6 @@ static LRESULT CALLBACK detail_page_proc(HWND window, UINT message, WPARAM wpara
     case WM_DRAWITEM:
         return draw_list_item((const DRAWITEMSTRUCT *) lparam);
 
-    case WM_KEYDOWN:
-        if (wparam == VK_ESCAPE)
-            PostQuitMessage(0);
-        return 0;
-
-    case WM_CLOSE:
-        PostQuitMessage(0);
-        return 0;
-
     case WM_COMMAND:
     {
         int id = LOWORD(wparam);
@@ -281,7 +272,7 @@ static LRESULT CALLBACK detail_page_proc(HWND window, UINT message, WPARAM wpara
         return 0;
     }
     }
-    return DefWindowProcA(window, message, wparam, lparam);
+    return escape_or_close_ends_launcher(window, message, wparam, lparam);
 }
 
 HWND create_detail_page(HWND parent)

@@ -63,15 +63,8 @@ static LRESULT CALLBACK language_page_proc(HWND window, UINT message, WPARAM wpa
                 select_language(selection);
         }
         return 0;
-    case WM_KEYDOWN:
-        if (wparam == VK_ESCAPE)
-            PostQuitMessage(0);
-        return 0;
-    case WM_CLOSE:
-        PostQuitMessage(0);
-        return 0;
     }
-    return DefWindowProcA(window, message, wparam, lparam);
+    return escape_or_close_ends_launcher(window, message, wparam, lparam);
 }
 
 static language_struct *find_language(DWORD lang_id)

@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include "MISC.h"
+#include "record_list.h"
 
 static save_data_item *save_data_head = NULL;
 
@@ -107,11 +108,7 @@ static save_data_item *new_save_data(const char *name, DWORD type, const void *v
     strcpy(sd_ptr->name, name);
     sd_ptr->type = type;
     copy_value(sd_ptr, value);
-    sd_ptr->prev = NULL;
-    sd_ptr->next = save_data_head;
-    if (save_data_head)
-        save_data_head->prev = sd_ptr;
-    save_data_head = sd_ptr;
+    insert_first_record(&save_data_head, sd_ptr);
     return sd_ptr;
 }
 
@@ -303,12 +300,5 @@ void save_settings(void)
 
 void free_save_data(void)
 {
-    save_data_item *sd_ptr = save_data_head;
-    while (sd_ptr)
-    {
-        save_data_item *next = sd_ptr->next;
-        free(sd_ptr);
-        sd_ptr = next;
-    }
-    save_data_head = NULL;
+    free_records(&save_data_head);
 }

@@ -6,6 +6,7 @@
 
 #include "MISC.h"
 #include "main.h"
+#include "record_list.h"
 
 bitmap_data *logo_bitmap = NULL;
 bitmap_data *speaker_bitmap = NULL;
@@ -69,11 +70,7 @@ bitmap_data *load_bitmap_data(const char *library, int bitmap_id, int mask_id, i
     bitmap_data *copy = (bitmap_data *) malloc(sizeof *copy);
     ASSERT (copy);
     *copy = record;
-    copy->prev = NULL;
-    copy->next = bitmap_list;
-    if (bitmap_list)
-        bitmap_list->prev = copy;
-    bitmap_list = copy;
+    insert_first_record(&bitmap_list, copy);
     return copy;
 }
 
@@ -104,15 +101,19 @@ void draw_bitmap_data(bitmap_data *bitmap_data_ptr, int x, int y, HDC target_dc)
     DrawEdge(target_dc, &frame, EDGE_SUNKEN, BF_RECT);
 }
 
+LRESULT paint_page_picture(HWND page, bitmap_data *picture, int x, int y)
+{
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(page, &paint);
+    draw_bitmap_data(picture, x, y, dc);
+    EndPaint(page, &paint);
+    return 0;
+}
+
 void free_bitmap_data(void)
 {
     // The bitmaps and device contexts go with the process.
-    while (bitmap_list)
-    {
-        bitmap_data *next = bitmap_list->next;
-        free(bitmap_list);
-        bitmap_list = next;
-    }
+    free_records(&bitmap_list);
     logo_bitmap = NULL;
     speaker_bitmap = NULL;
 }

@@ -22,6 +22,9 @@ extern bitmap_data *speaker_bitmap;
 // mask_id: -1 for none.
 bitmap_data *load_bitmap_data(const char *library, int bitmap_id, int mask_id, int width, int height);
 void draw_bitmap_data(bitmap_data *bitmap_data_ptr, int x, int y, HDC target_dc);
+// A page's WM_PAINT: its picture at (x, y) in the window; gives the 0 that
+// the message wants.
+LRESULT paint_page_picture(HWND page, bitmap_data *picture, int x, int y);
 void free_bitmap_data(void);
 
 // Selects a bitmap into a memory device context; a failure (SelectObject

@@ -180,13 +180,7 @@ static LRESULT CALLBACK display_page_proc(HWND window, UINT message, WPARAM wpar
     switch (message)
     {
     case WM_PAINT:
-    {
-        PAINTSTRUCT paint;
-        HDC dc = BeginPaint(window, &paint);
-        draw_bitmap_data(logo_bitmap, 10, 66, dc);
-        EndPaint(window, &paint);
-        return 0;
-    }
+        return paint_page_picture(window, logo_bitmap, 10, 66);
 
     case WM_CLOSE:
         PostQuitMessage(0);

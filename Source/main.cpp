@@ -134,6 +134,21 @@ HWND create_page_window(HWND parent, const char *class_name, WNDPROC window_proc
     return page;
 }
 
+LRESULT escape_or_close_ends_launcher(HWND page, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    switch (message)
+    {
+    case WM_KEYDOWN:
+        if (wparam == VK_ESCAPE)
+            PostQuitMessage(0);
+        return 0;
+    case WM_CLOSE:
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcA(page, message, wparam, lparam);
+}
+
 // The page's first control in table order that Tab would stop at; NULL
 // when it has none.
 static HWND first_focus_control(HWND page)

@@ -69,6 +69,11 @@ HWND create_page_window(HWND parent, const char *class_name, WNDPROC window_proc
     create_page_window((parent), (class_name), (procedure), (registered), (register_format), (create_format), \
                        (table), (int) (sizeof (table) / sizeof ((table) [0])), __FILE__, __LINE__)
 
+// The end of the procedures of pages that Escape (pressed on the page
+// window itself) and a close request end the launcher from, without a
+// further save; every other message goes to the default procedure.
+LRESULT escape_or_close_ends_launcher(HWND page, UINT message, WPARAM wparam, LPARAM lparam);
+
 // Registers a window class of the program: class style 0, no extra bytes,
 // the arrow cursor and the button-face background; false on failure.
 bool register_window_class(const char *class_name, WNDPROC window_procedure, HICON icon);
