@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <stdio.h>
+#include <stdlib.h>
 #include <string>
 #include <vector>
 
@@ -75,3 +76,39 @@ inline testing::AssertionResult same_lines(const char *actual_expression, const 
 
 // Byte for byte, reported by line.
 #define EXPECT_SAME_LINES(actual, expected) EXPECT_PRED_FORMAT2(same_lines, actual, expected)
+
+// A written file against its golden file. With GAMECFG_UPDATE_GOLDEN set
+// (scripts/update-golden) the golden file is rewritten with the written
+// bytes instead, for a change of the format that is meant.
+inline testing::AssertionResult same_as_golden(const char *actual_expression, const char *path_expression,
+                                               const std::string &actual, const std::string &path)
+{
+    const char *update = getenv("GAMECFG_UPDATE_GOLDEN");
+    if (update && *update)
+    {
+        FILE *file = fopen(path.c_str(), "wb");
+        bool written = file && fwrite(actual.data(), 1, actual.size(), file) == actual.size();
+        if (file && fclose(file) != 0)
+            written = false;
+        if (!written)
+            return testing::AssertionFailure() << "cannot write the golden file " << path;
+        printf("golden file written: %s\n", path.c_str());
+        return testing::AssertionSuccess();
+    }
+    std::string expected;
+    FILE *file = fopen(path.c_str(), "rb");
+    if (!file)
+        return testing::AssertionFailure() << "no golden file " << path << "; scripts/update-golden writes it";
+    char buffer[4096];
+    size_t got;
+    while ((got = fread(buffer, 1, sizeof buffer, file)) > 0)
+        expected.append(buffer, got);
+    fclose(file);
+    testing::AssertionResult result = same_lines(actual_expression, path_expression, actual, expected);
+    if (!result)
+        result << "\n(when the new bytes are meant, scripts/update-golden rewrites the golden files)";
+    return result;
+}
+
+// Byte for byte against the golden file at path, reported by line.
+#define EXPECT_SAME_AS_GOLDEN(actual, path) EXPECT_PRED_FORMAT2(same_as_golden, actual, path)

@@ -37,7 +37,8 @@ void bind_key(action_mapping *action, int code)
 class file_test : public controller_data_test
 {
 protected:
-    std::string golden(const char *name) { return read_bytes(std::string(TEST_DATA_DIR) + "/" + name); }
+    std::string golden_path(const char *name) { return std::string(TEST_DATA_DIR) + "/" + name; }
+    std::string golden(const char *name) { return read_bytes(golden_path(name)); }
 
     // The wheel attached; the pad's map kept from an earlier run.
     joystick_device *attach_wheel()
@@ -119,14 +120,14 @@ TEST_F(file_test, path_is_in_the_ostrelle_folder_which_is_created)
 
 TEST_F(file_test, fresh_store_is_written_as_two_keyboard_players)
 {
-    EXPECT_SAME_LINES(written(), golden("ctrllers_fresh.dat"));
+    EXPECT_SAME_AS_GOLDEN(written(), golden_path("ctrllers_fresh.dat"));
     EXPECT_TRUE(native_platform::warnings.empty());
 }
 
 TEST_F(file_test, mixed_store_is_written_byte_for_byte)
 {
     fill_mixed_store();
-    EXPECT_SAME_LINES(written(), golden("ctrllers_mixed.dat"));
+    EXPECT_SAME_AS_GOLDEN(written(), golden_path("ctrllers_mixed.dat"));
     EXPECT_TRUE(native_platform::warnings.empty());
     EXPECT_FALSE(file_exists(data_file() + ".new"));
 }

@@ -251,11 +251,22 @@ TEST_F(shipped_database_test, readme_table_lists_the_blocks_of_the_file)
         << "Put this table between the markers in README.md:\n" << expected;
 }
 
+// One line per problem, so that an action missing from every block (a new
+// one, say) reads as the lines to add rather than as raw expectations.
+std::string as_lines(const std::vector<std::string> &problems)
+{
+    std::string text;
+    for (const std::string &problem : problems)
+        text += problem + "\n";
+    return text;
+}
+
 TEST_F(shipped_database_test, every_listed_model_has_a_sound_block)
 {
+    std::vector<std::string> problems;
     for (const model &m : MODELS)
     {
-        SCOPED_TRACE(m.name);
+        const std::string block = "block '" + std::string(m.name) + "' ";
         native_platform::warnings.clear();
         GUID product = windows_product_guid(m.vendor, m.product);
         GUID instance = make_guid(m.product, m.vendor, 0, 1);
@@ -270,64 +281,92 @@ TEST_F(shipped_database_test, every_listed_model_has_a_sound_block)
                 snprintf(actions[a].control_name, sizeof actions[a].control_name, "Button %d", a);
             }
         }
-        EXPECT_EQ(load_default_mapping(actions, &product, 0), m.controller_type);
-        EXPECT_TRUE(native_platform::warnings.empty());
-        std::set<std::pair<int, int>> controls;
+        int controller_type = load_default_mapping(actions, &product, 0);
+        if (controller_type != m.controller_type)
+            problems.push_back(block + "gives the type " + std::to_string(controller_type) + ", not " +
+                               type_name(m.controller_type));
+        for (const std::string &warning : native_platform::warnings)
+            problems.push_back(block + "gives the warning \"" + warning + "\"");
+        // Control -> the driving action that has it.
+        std::map<std::pair<int, int>, const char *> controls;
         for (int a = 0; a < NUM_JOYSTICK_ACTIONS; a++)
         {
             const action_mapping &action = actions[a];
-            SCOPED_TRACE(action.action_name);
+            const std::string tag = joystick_actions[a].tag;
+            bool bound = action.mapping_code != -1;
+            bool is_axis = bound && action.mapping_code <= AXIS_SLIDER_1;
+            uint32_t kind = is_axis ? CONTROL_TYPE_AXIS : action.mapping_code == BUTTON ? CONTROL_TYPE_BUTTON
+                                                                                           : CONTROL_TYPE_HAT;
             if (m.wheel_and_pedals_only && !is_wheel_or_pedal_action(a))
             {
-                EXPECT_EQ(action.mapping_code, -1);
-                EXPECT_EQ(action.control_name[0], '\0');
-                continue;
+                if (bound || action.control_name[0])
+                    problems.push_back(block + "binds " + tag + " to " + action.control_name +
+                                       ", but only its wheel and pedals are known");
             }
-            EXPECT_NE(action.mapping_code, -1);
-            EXPECT_NE(action.control_name[0], '\0');
-            bool is_axis = action.mapping_code <= AXIS_SLIDER_1;
-            EXPECT_TRUE(joystick_actions[a].allowed_control_types & (is_axis ? CONTROL_TYPE_AXIS
-                        : action.mapping_code == BUTTON ? CONTROL_TYPE_BUTTON : CONTROL_TYPE_HAT));
-            if (is_axis)
-            {
-                EXPECT_TRUE(action.button_index == 0 || action.button_index == 1);
-            }
-            if (m.controller_type == CONTROLLER_TYPE_STEERING_WHEEL && is_wheel_or_pedal_action(a))
-            {
-                EXPECT_TRUE(is_axis);
-            }
+            else if (!bound)
+                problems.push_back(block + "has no " + tag + " line");
+            else if (!action.control_name[0])
+                problems.push_back(block + "gives " + tag + " no control name");
+            else if (!(joystick_actions[a].allowed_control_types & kind))
+                problems.push_back(block + "binds " + tag + " to " + action.control_name +
+                                   ", a kind of control that the action does not take");
+            else if (is_axis && action.button_index != 0 && action.button_index != 1)
+                problems.push_back(block + "binds " + tag + " to the axis half " +
+                                   std::to_string(action.button_index));
+            else if (m.controller_type == CONTROLLER_TYPE_STEERING_WHEEL && is_wheel_or_pedal_action(a) && !is_axis)
+                problems.push_back(block + "binds " + tag + " to " + action.control_name + ", not to an axis");
             // The menu actions may share their controls.
-            if (a >= FIRST_DRIVING_JOYSTICK_ACTION)
+            else if (a >= FIRST_DRIVING_JOYSTICK_ACTION)
             {
-                EXPECT_TRUE(controls.insert({ action.mapping_code, action.button_index }).second)
-                    << "shares " << action.control_name;
+                auto taken = controls.insert({ { action.mapping_code, action.button_index }, joystick_actions[a].tag });
+                if (!taken.second)
+                    problems.push_back(block + "binds " + tag + " to " + action.control_name + ", which " +
+                                       taken.first->second + " has too");
             }
         }
     }
+    EXPECT_TRUE(problems.empty()) << as_lines(problems);
 }
 
 TEST_F(shipped_database_test, keyboards_of_the_two_players_share_no_key)
 {
-    std::set<int> keys;
+    std::vector<std::string> problems;
+    // Key -> the player and action that have it.
+    std::map<int, std::string> keys;
     for (int player = 0; player < MAX_PLAYERS; player++)
     {
-        SCOPED_TRACE(player);
+        const std::string who = "player " + std::to_string(player + 1) + "'s ";
+        const std::string block = "the keyboard block of player " + std::to_string(player + 1) + " ";
+        native_platform::warnings.clear();
         action_mapping *map = get_keyboard_action_map(player, nullptr);
-        EXPECT_EQ(load_default_mapping(map, nullptr, player), -1);
-        EXPECT_TRUE(native_platform::warnings.empty());
+        int controller_type = load_default_mapping(map, nullptr, player);
+        if (controller_type != -1)
+            problems.push_back(block + "gives the type " + std::to_string(controller_type) + ", not the keyboard");
+        for (const std::string &warning : native_platform::warnings)
+            problems.push_back(block + "gives the warning \"" + warning + "\"");
         for (int a = 0; a < NUM_KEYBOARD_ACTIONS; a++)
         {
-            SCOPED_TRACE(keyboard_actions[a].action_name);
+            const std::string tag = keyboard_actions[a].tag;
             bool allowed = player == 0 || keyboard_actions[a].second_player_allowed;
             if (!allowed)
             {
-                EXPECT_EQ(map[a].mapping_code, -1);
+                if (map[a].mapping_code != -1)
+                    problems.push_back(block + "binds " + tag + ", which only the first player has");
                 continue;
             }
-            EXPECT_EQ(map[a].mapping_code, BUTTON);
-            EXPECT_NE(map[a].control_name[0], '\0');
-            EXPECT_TRUE(keys.insert(map[a].button_index).second) << "shares " << map[a].control_name;
+            if (map[a].mapping_code == -1)
+                problems.push_back(block + "has no " + tag + " line");
+            else if (map[a].mapping_code != BUTTON || !map[a].control_name[0])
+                problems.push_back(block + "binds " + tag + " to something other than a key");
+            else
+            {
+                auto taken = keys.insert({ map[a].button_index, who + tag });
+                if (!taken.second)
+                    problems.push_back(block + "binds " + tag + " to " + map[a].control_name + ", which " +
+                                       taken.first->second + " has too");
+            }
         }
     }
+    EXPECT_TRUE(problems.empty()) << as_lines(problems);
 }
 }

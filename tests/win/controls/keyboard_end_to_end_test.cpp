@@ -397,24 +397,24 @@ TEST_F(keyboard_end_to_end, the_windows_buttons_are_reached_by_tab_and_pressed_b
     HWND list = GetDlgItem(window, ACTION_LIST);
     HWND assign = GetDlgItem(window, ASSIGN_BUTTON);
     HWND remove = GetDlgItem(window, REMOVE_BUTTON);
-    ASSERT_TRUE(wait_until([&] { return focus_in_thread_of(window) == list; }, 3000));
+    ASSERT_TRUE(focus_comes_to(window, list));
     xdotool("key Tab");
-    EXPECT_TRUE(wait_until([&] { return focus_in_thread_of(window) == assign; }, 3000));
+    EXPECT_TRUE(focus_comes_to(window, assign));
     xdotool("key Tab");
-    ASSERT_TRUE(wait_until([&] { return focus_in_thread_of(window) == remove; }, 3000));
+    ASSERT_TRUE(focus_comes_to(window, remove));
     xdotool("key Return");
     EXPECT_TRUE(wait_until([&] { return remote_list_text(list, 0, 1).empty(); }, 3000)) << "not removed";
     Sleep(300);
     EXPECT_TRUE(IsWindowEnabled(assign)) << "Enter on a button started a capture";
 
     xdotool("key shift+Tab");
-    ASSERT_TRUE(wait_until([&] { return focus_in_thread_of(window) == assign; }, 3000));
+    ASSERT_TRUE(focus_comes_to(window, assign));
     type_in_a_capture(window, "j", "key space");
     EXPECT_EQ("J", remote_list_text(list, 0, 1));
 
-    ASSERT_TRUE(wait_until([&] { return focus_in_thread_of(window) == list; }, 3000));
+    ASSERT_TRUE(focus_comes_to(window, list));
     xdotool("key Tab Tab Tab");
-    ASSERT_TRUE(wait_until([&] { return focus_in_thread_of(window) == GetDlgItem(window, OK_BUTTON); }, 3000));
+    ASSERT_TRUE(focus_comes_to(window, GetDlgItem(window, OK_BUTTON)));
     xdotool("key space");
     EXPECT_TRUE(wait_until([&] { return config_window_of(launcher) == NULL; }, 5000)) << "OK did not close";
     PostMessageA(main, WM_CLOSE, 0, 0);
@@ -512,10 +512,9 @@ TEST_F(controllers_page_keys, typed_text_in_the_lists_changes_nothing)
 TEST_F(controllers_page_keys, tab_and_space_reach_the_pages_buttons)
 {
     HWND defaults = GetDlgItem(page, LOAD_DEFAULTS_BUTTON);
-    ASSERT_TRUE(wait_until([&] { return focus_in_thread_of(main) == GetDlgItem(page, PLAYER_LIST); }, 3000));
+    ASSERT_TRUE(focus_comes_to(main, GetDlgItem(page, PLAYER_LIST)));
     xdotool("key Tab Tab");
-    ASSERT_TRUE(wait_until([&] { return focus_in_thread_of(main) == configure; }, 3000))
-        << "focus on " << GetDlgCtrlID(focus_in_thread_of(main));
+    ASSERT_TRUE(focus_comes_to(main, configure));
     xdotool("key space");
     HWND window = NULL;
     ASSERT_TRUE(wait_until([&] { return (window = config_window_of(launcher)) != NULL; }, 5000));
@@ -524,15 +523,14 @@ TEST_F(controllers_page_keys, tab_and_space_reach_the_pages_buttons)
     // from "Configure controls", where the focus comes back.
     xdotool("key Escape Tab");
     ASSERT_TRUE(wait_until([&] { return config_window_of(launcher) == NULL; }, 5000));
-    ASSERT_TRUE(wait_until([&] { return focus_in_thread_of(main) == defaults; }, 3000))
-        << "focus on " << GetDlgCtrlID(focus_in_thread_of(main));
+    ASSERT_TRUE(focus_comes_to(main, defaults));
     xdotool("key space");
     foreign_box box = {};
     ASSERT_TRUE(wait_for_process_box(launcher, 5000, &box));
     EXPECT_EQ("The default mapping has been loaded.", box.text);
     click_at_centre_of(GetDlgItem(box.window, IDOK));
     EXPECT_TRUE(wait_until([&] { return find_process_boxes(launcher).empty(); }, 5000));
-    EXPECT_TRUE(wait_until([&] { return focus_in_thread_of(main) == defaults; }, 3000));
+    EXPECT_TRUE(focus_comes_to(main, defaults));
     PostMessageA(main, WM_CLOSE, 0, 0);
     EXPECT_EQ(0, wait_for_exit(launcher, 15000));
 }

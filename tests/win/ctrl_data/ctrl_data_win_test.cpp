@@ -43,9 +43,9 @@ void bind(action_mapping *action, int mapping_code, int button_index, const char
     strcpy(action->control_name, control_name);
 }
 
-std::string golden(const char *name)
+std::string golden_path(const char *name)
 {
-    return read_file_bytes(std::string(GOLDEN_DIR) + "/" + name);
+    return std::string(GOLDEN_DIR) + "/" + name;
 }
 
 // Deletes what a folder holds, folders in it included; gives how many
@@ -160,10 +160,10 @@ TEST_F(data_file_test, path_is_in_the_application_data_folder)
 TEST_F(data_file_test, written_bytes_are_the_golden_ones)
 {
     write_controller_data_file();
-    EXPECT_SAME_LINES(read_file_bytes(path), golden("ctrllers_fresh.dat"));
+    EXPECT_SAME_AS_GOLDEN(read_file_bytes(path), golden_path("ctrllers_fresh.dat"));
     fill_mixed_store();
     write_controller_data_file();
-    EXPECT_SAME_LINES(read_file_bytes(path), golden("ctrllers_mixed.dat"));
+    EXPECT_SAME_AS_GOLDEN(read_file_bytes(path), golden_path("ctrllers_mixed.dat"));
     EXPECT_FALSE(file_exists(path + ".new"));
     EXPECT_TRUE(recorded_boxes().empty());
 }
@@ -209,7 +209,7 @@ TEST_F(data_file_test, damaged_file_is_kept_as_backup)
     back_up_controller_data_file();
     write_controller_data_file();
     EXPECT_EQ(read_file_bytes(path + ".bak"), damaged);
-    EXPECT_SAME_LINES(read_file_bytes(path), golden("ctrllers_fresh.dat"));
+    EXPECT_SAME_AS_GOLDEN(read_file_bytes(path), golden_path("ctrllers_fresh.dat"));
     std::vector<recorded_box> boxes = recorded_boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "Error in controller data file: \"" + path + "\"");

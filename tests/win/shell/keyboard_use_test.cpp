@@ -99,9 +99,9 @@ struct keyboard_use : ::testing::Test
         xdotool("mousemove " + std::to_string(rect.left + 100) + " " + std::to_string(rect.top + 60));
         xdotool("search --sync --onlyvisible --name \"^Game Configuration$\" windowfocus --sync");
     }
-    bool focus_is(HWND expected)
+    ::testing::AssertionResult focus_is(HWND expected)
     {
-        return wait_until([&] { return focus_in_thread_of(main) == expected; }, 3000);
+        return focus_comes_to(main, expected);
     }
     // Starts the launcher on a data file that start-up warns about (and
     // keeps as a backup), and waits for the warning and the main window.
@@ -210,7 +210,7 @@ TEST_F(keyboard_use, tab_reaches_run_game_and_ok_and_space_presses_them)
     for (int i = 1; i < 5; i++)
     {
         xdotool("key Tab");
-        EXPECT_TRUE(focus_is(order[i])) << "Tab " << i << " gives " << focus_in_thread_of(main);
+        EXPECT_TRUE(focus_is(order[i])) << "Tab " << i;
     }
     xdotool("key shift+Tab");
     ASSERT_TRUE(focus_is(GetDlgItem(main, MAIN_RUN_GAME_BUTTON)));

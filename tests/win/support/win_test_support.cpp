@@ -350,6 +350,41 @@ HWND focus_in_thread_of(HWND window)
     return info.hwndFocus;
 }
 
+std::string describe_window(HWND window)
+{
+    if (!window)
+        return "no window";
+    if (!IsWindow(window))
+        return "a window that is gone";
+    char class_name[64] = "";
+    GetClassNameA(window, class_name, sizeof class_name);
+    std::string description = class_name;
+    bool child = (GetWindowLongA(window, GWL_STYLE) & WS_CHILD) != 0;
+    if (child)
+        description += " " + std::to_string(GetDlgCtrlID(window));
+    std::string text = window_text(window);
+    if (!text.empty())
+        description += " \"" + text + "\"";
+    HWND parent = child ? GetParent(window) : NULL;
+    if (parent)
+        description += " in " + describe_window(parent);
+    return description;
+}
+
+void PrintTo(HWND window, std::ostream *os)
+{
+    *os << describe_window(window);
+}
+
+::testing::AssertionResult focus_comes_to(HWND window, HWND expected, int milliseconds)
+{
+    HWND focus = NULL;
+    if (wait_until([&] { return (focus = focus_in_thread_of(window)) == expected; }, milliseconds))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the focus is on " << describe_window(focus) << ", not on "
+                                         << describe_window(expected);
+}
+
 HWND wait_for_main_window(const launcher_process &process, int milliseconds)
 {
     DWORD start = GetTickCount();

@@ -5,8 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <ostream>
 #include <string>
 #include <vector>
+
+// GoogleTest prints a window handle in a failure as the window it is
+// (describe_window), not as a number.
+void PrintTo(HWND window, std::ostream *os);
 
 struct recorded_box
 {
@@ -104,6 +109,13 @@ std::vector<HWND> find_child_windows(HWND parent, const char *class_name, const 
                                      bool visible_only);
 // The control with the keyboard focus in the thread that owns window.
 HWND focus_in_thread_of(HWND window);
+// A window as a failure names it: class, control id, text and the window
+// it is in, such as: Button 4 "OK" in Main Window "Game Configuration";
+// "no window" for NULL.
+std::string describe_window(HWND window);
+// Waits until the focus in window's thread is on expected; a failure names
+// both controls.
+::testing::AssertionResult focus_comes_to(HWND window, HWND expected, int milliseconds = 3000);
 // The launcher's "Game Configuration" window, once it has one.
 HWND wait_for_main_window(const launcher_process &process, int milliseconds);
 // Message boxes that the process shows now (top-level dialog windows).
