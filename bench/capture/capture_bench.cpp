@@ -1,4 +1,7 @@
 // CPU time of the input capture while nothing happens, and its delay.
+// "capture_bench.exe smoke" waits half a second instead of five, as CI runs
+// it; it ends with 1 when a capture takes something other than what was
+// pressed, never for a time.
 #include <windows.h>
 #include <commctrl.h>
 #include <dinput.h>
@@ -14,7 +17,8 @@
 #include "ctrl_cfg.h"
 #include "main.h"
 
-#define IDLE_MS 5000
+// How long each capture waits with no input.
+static int IDLE_MS = 5000;
 
 static const GUID STICK = { 0xBE4C, 0x1234, 0x5678, { 0, 0, 0, 0, 0, 0, 0, 7 } };
 
@@ -93,18 +97,22 @@ static void write_scenario(const char *objects_and_state)
     fclose(file);
 }
 
-static void joystick_case(const char *what, const char *objects_and_state)
+static bool joystick_case(const char *what, const char *objects_and_state)
 {
     write_scenario(objects_and_state);
     double start = now_ms(), cpu_start = cpu_ms();
     int button_index = -1;
     int code = capture_joystick_control(7, &button_index);
     report(what, start, cpu_start, "Acquire joystick", "State step", "Release joystick");
-    printf("    binding %d:%d%s\n", code, button_index, code == 12 && button_index == 3 ? " (the button pressed)" : " (not the button pressed)");
+    bool pressed = code == 12 && button_index == 3;
+    printf("    binding %d:%d%s\n", code, button_index, pressed ? " (the button pressed)" : " (not the button pressed)");
+    return pressed;
 }
 
-int main(void)
+int main(int argc, char **argv)
 {
+    if (argc > 1 && strcmp(argv[1], "smoke") == 0)
+        IDLE_MS = 500;
     write_scenario("axis 0 0 65535\naxis 4 0 65535\n");
     SetEnvironmentVariableA("GAMECFG_DINPUT8_SCENARIO", temp_path("capture_bench_scenario.txt").c_str());
     DeleteFileA(temp_path("capture_bench_dinput8.log").c_str());
@@ -138,12 +146,13 @@ int main(void)
     double start = now_ms(), cpu_start = cpu_ms();
     int key = capture_keyboard_key();
     report("keyboard", start, cpu_start, "Acquire keyboard", "GetDeviceData keyboard gives", "Release keyboard");
-    printf("    key 0x%02x\n", key);
+    printf("    key 0x%02x%s\n", key, key == 0x1E ? "" : " (not the key pressed)");
 
-    joystick_case("joystick, centred stick", "axis 0 0 65535\naxis 4 0 65535\n");
+    bool ok = key == 0x1E;
+    ok &= joystick_case("joystick, centred stick", "axis 0 0 65535\naxis 4 0 65535\n");
     // Many wheels' pedals rest at the top of their range, never quite still.
-    joystick_case("joystick, wheel with noisy pedals at 65535",
-                  "axis 0 0 65535\naxis 4 0 65535\naxis 20 0 65535\nstate y=65535 rz=65535\n"
-                  "noise x 1\nnoise y 2\nnoise rz 2\n");
-    return 0;
+    ok &= joystick_case("joystick, wheel with noisy pedals at 65535",
+                        "axis 0 0 65535\naxis 4 0 65535\naxis 20 0 65535\nstate y=65535 rz=65535\n"
+                        "noise x 1\nnoise y 2\nnoise rz 2\n");
+    return ok ? 0 : 1;
 }

@@ -16,7 +16,8 @@
 
 static const int NUM_BLOCKS = 5000;
 static const int NUM_DEVICES = 16;
-static const int RUNS = 15;
+// Best of this many; "ctrl_db_bench smoke" makes one, as CI runs it.
+static int RUNS = 15;
 
 static const char *const JOYSTICK_LINES[] =
 {
@@ -92,8 +93,10 @@ static int fill_maps(void)
     return loads;
 }
 
-int main(void)
+int main(int argc, char **argv)
 {
+    if (argc > 1 && strcmp(argv[1], "smoke") == 0)
+        RUNS = 1;
     char pattern[] = "/tmp/ctrl_db_bench_XXXXXX";
     if (!mkdtemp(pattern))
         return 1;
@@ -145,7 +148,10 @@ int main(void)
         if (fill < best_fill)
             best_fill = fill;
         if (!native_platform::warnings.empty())
+        {
+            fprintf(stderr, "ctrl_db_bench: the database gave a warning: %s\n", native_platform::warnings[0].c_str());
             return 1;
+        }
     }
     printf("database: %d blocks, %ld bytes\n", NUM_BLOCKS, (long) status.st_size);
     printf("read the file line by line:       %8.2f ms\n", best_line_read * 1e3);

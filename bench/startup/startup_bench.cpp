@@ -4,7 +4,9 @@
 // one run under one Wine.
 //
 // Run: startup_bench.exe [runs], or startup_bench.exe marks [function...]
-// for the moments of one start of each program.
+// for the moments of one start of each program; startup_bench.exe smoke is
+// one run, as CI makes it. It ends with 1 when a start or a step gave no
+// figure: nothing here judges the times.
 //
 // Totals: CreateProcess to a visible main window whose thread waits for
 // input, with nothing attached to the process.
@@ -37,7 +39,8 @@ namespace
 struct program
 {
     const char *file;
-    const char *title;
+    // The main window's class: its caption follows the stored language.
+    const char *window_class;
     // Per step, the function at whose entry it ends; NULL when the program
     // has no such step.
     const char *marks[12];
@@ -67,7 +70,7 @@ const char *const IDLE = "(idle)";
 
 const program launcher =
 {
-    "gamecfg.exe", "Game Configuration",
+    "gamecfg.exe", "Main Window",
     {
         "create_direct3d_object", "load_settings", "create_main_window", "init_display_page",
         "enumerate_sound_devices", "init_detail_page", "init_controls_page", "init_language",
@@ -78,7 +81,7 @@ const program launcher =
 
 const program platform =
 {
-    "platform_calls.exe", "Platform Calls",
+    "platform_calls.exe", "Platform Calls Window",
     {
         "direct3d_step", "empty_step", NULL, "display_tab_step",
         "audio_tab_step", "detail_tab_step", "controllers_tab_step", "language_tab_step",
@@ -182,7 +185,7 @@ double wait_idle_and_close(const program &p, PROCESS_INFORMATION *process, doubl
     std::vector<HWND> found;
     for (int i = 0; wait && i < 3000 && found.empty(); i++)
     {
-        found = find_process_windows(process->dwProcessId, NULL, p.title);
+        found = find_process_windows(process->dwProcessId, p.window_class, NULL);
         if (found.empty())
             Sleep(2);
     }
@@ -293,7 +296,7 @@ public:
         }
         double idle = wait_idle_and_close(p_, &process, begin_, ok);
         if (ok && idle < 0)
-            failure_ = "its window \"" + std::string(p_.title) + "\" did not appear after its message loop began";
+            failure_ = "its window of class \"" + std::string(p_.window_class) + "\" did not appear after its message loop began";
         if (idle < 0)
             return false;
         (*times)[IDLE] = idle;
@@ -570,9 +573,16 @@ int main(int argc, char **argv)
         print_marks(folder, std::vector<std::string>(argv + 2, argv + argc));
         return 0;
     }
-    int runs = argc > 1 ? atoi(argv[1]) : 9;
+    // "smoke": one run, as CI makes it, to show that the bench still works.
+    int runs = argc > 1 ? (strcmp(argv[1], "smoke") == 0 ? 1 : atoi(argv[1])) : 9;
+    if (runs < 1)
+    {
+        fprintf(stderr, "usage: startup_bench.exe [runs | smoke | marks [function...]]\n");
+        return 2;
+    }
 
-    if (read_function_offsets(folder + "\\" + launcher.file).empty())
+    bool has_symbols = !read_function_offsets(folder + "\\" + launcher.file).empty();
+    if (!has_symbols)
         printf("note: %s has no symbol table (stripped); only the totals are measured\n", launcher.file);
 
     figures l, r;
@@ -606,7 +616,8 @@ int main(int argc, char **argv)
     }
     printf("  one breakpoint stop, taken off each step between two: %.2f ms\n", stop);
     printf("  debug lines written by gamecfg.exe: %.0f\n", median(l.debug_lines));
-    if (l.failed_debug_runs || r.failed_debug_runs || l.missing_marks || r.missing_marks)
+    bool incomplete = l.failed_debug_runs || r.failed_debug_runs || l.missing_marks || r.missing_marks;
+    if (incomplete)
     {
         printf("  incomplete: %d + %d debugged runs failed, %d + %d marks not reached\n", l.failed_debug_runs,
                r.failed_debug_runs, l.missing_marks, r.missing_marks);
@@ -615,5 +626,10 @@ int main(int argc, char **argv)
                 printf("  first failed debugged run of %s: %s\n", f == &l ? launcher.file : platform.file,
                        f->first_failure.c_str());
     }
-    return 0;
+    // A start that gave no figure is a broken bench, not a slow launcher.
+    bool totals_missing = (int) l.totals.size() < runs || (int) r.totals.size() < runs;
+    if (totals_missing)
+        printf("  incomplete: %d of %d undisturbed starts gave no idle window\n",
+               2 * runs - (int) (l.totals.size() + r.totals.size()), 2 * runs);
+    return totals_missing || (incomplete && has_symbols) ? 1 : 0;
 }
