@@ -40,6 +40,24 @@ static BOOL CALLBACK disable_enabled_window(HWND window, LPARAM lparam)
     return TRUE;
 }
 
+static int busy_depth = 0;
+
+void begin_busy(void)
+{
+    busy_depth++;
+}
+
+void end_busy(void)
+{
+    ASSERT (busy_depth > 0);
+    busy_depth--;
+}
+
+bool launcher_busy(void)
+{
+    return busy_depth > 0;
+}
+
 int show_message_box(HWND owner, const char *text, const char *caption, UINT type)
 {
     // A box without an owner, even a system-modal one, disables nothing: a
@@ -49,7 +67,9 @@ int show_message_box(HWND owner, const char *text, const char *caption, UINT typ
     disabled_windows disabled;
     disabled.count = 0;
     EnumThreadWindows(GetCurrentThreadId(), disable_enabled_window, (LPARAM) &disabled);
+    begin_busy();
     int result = MessageBoxA(owner, text, caption, type);
+    end_busy();
     for (int i = 0; i < disabled.count; i++)
         EnableWindow(disabled.windows[i], TRUE);
     // The system found no enabled window to activate when the box closed.
@@ -88,6 +108,35 @@ int owned_warning_box(HWND owner, const char *format, ...)
     char buffer[MESSAGE_BUFFER_SIZE];
     FORMAT_MESSAGE(buffer, format);
     return show_box(owner, buffer);
+}
+
+// More than a start-up ever finds; any further ones go to the debugger.
+#define MAX_QUEUED_WARNINGS 8
+static char queued_warnings[MAX_QUEUED_WARNINGS][MESSAGE_BUFFER_SIZE];
+static int queued_warning_count = 0;
+
+void queue_warning(const char *format, ...)
+{
+    char buffer[MESSAGE_BUFFER_SIZE];
+    FORMAT_MESSAGE(buffer, format);
+    if (queued_warning_count == MAX_QUEUED_WARNINGS)
+    {
+        debug_print("Warning left out: %s", buffer);
+        return;
+    }
+    memcpy(queued_warnings[queued_warning_count++], buffer, sizeof buffer);
+}
+
+void show_queued_warnings(void)
+{
+    // Taken off the queue first: what a box's loop queues waits for the
+    // next call.
+    int count = queued_warning_count;
+    char shown[MAX_QUEUED_WARNINGS][MESSAGE_BUFFER_SIZE];
+    memcpy(shown, queued_warnings, sizeof shown);
+    queued_warning_count = 0;
+    for (int i = 0; i < count; i++)
+        show_box(NULL, shown[i]);
 }
 
 static BOOL CALLBACK disable_window(HWND window, LPARAM)

@@ -23,6 +23,13 @@ void debug_print(const char *format, ...) __attribute__((format(printf, 1, 2)));
 int warning_box(const char *format, ...) __attribute__((format(printf, 1, 2)));
 [[noreturn]] void fatal_error(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
+// A warning about trouble found in the middle of an operation (a damaged
+// file half read): a box runs a message loop, in which nothing may meet a
+// half-done state, so the text waits in a short queue until the operation
+// has settled and calls show_queued_warnings, which shows them in order.
+void queue_warning(const char *format, ...) __attribute__((format(printf, 1, 2)));
+void show_queued_warnings(void);
+
 // Reads text `id` of the loaded string library into buffer (size includes
 // the terminator); asserts that a library is loaded. A missing id gives "".
 void load_language_string(int id, char *buffer, int buffer_size);
@@ -73,6 +80,16 @@ void delete_file(const char *path);
 // shell named at start (nothing before that), once, saving nothing.
 void release_all(void);
 void set_shut_down_function(void (*shut_down)(void));
+
+// One operation at a time. Start-up, every message box, an input capture,
+// a listing of the controllers and the Controller Configuration window's
+// closing check each run a message loop of their own: while one of them
+// is in progress the launcher is busy, and nothing that arrives in that
+// loop (the listing timer, a page chosen from outside, a close, "OK")
+// starts anything; what must still happen waits until it is idle.
+void begin_busy(void);
+void end_busy(void);
+bool launcher_busy(void);
 
 // Loads a library of the system by full path from the system folder, so
 // that a copy planted beside the launcher or in the working folder is never

@@ -402,7 +402,16 @@ int capture_joystick_control(uint32_t allowed_control_types, int *button_index)
         capture_reading current;
         HRESULT result = FAILED(device->Poll()) ? DIERR_NOTACQUIRED : get_reading(device, &current);
         if (is_lost_input(result))
-            device->Acquire();
+        {
+            // Lost to another program or the foreground it comes back; a pad
+            // that was unplugged does not.
+            HRESULT acquired = device->Acquire();
+            if (acquired == (HRESULT) DIERR_UNPLUGGED)
+            {
+                JOYSTICK_STEP_FAILED("Failed to acquire device (0x%08x)", (unsigned int) acquired);
+                break;
+            }
+        }
         else if (FAILED(result))
         {
             JOYSTICK_STEP_FAILED("Failed to get device state (0x%08x)", (unsigned int) result);

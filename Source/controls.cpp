@@ -23,7 +23,8 @@
 IDirectInput8A *directinput_object = NULL;
 
 static bool controls_class_registered = false;
-static bool relisting = false;
+// A notification came and its listing has not run yet.
+static bool relisting_pending = false;
 
 // Each player's chosen game controller, remembered while it is away: the
 // unit's instance GUID, zero for the keyboard. The game reads none of it.
@@ -192,6 +193,22 @@ static bool settle_players_choices(const GUID line_guids[MAX_PLAYERS])
     return remembered;
 }
 
+// The store from the file and the attached controllers, as a start finds
+// them; gives whether the players' remembered controllers changed.
+static bool read_store_from_file(void)
+{
+    int found = read_controller_data_file();
+    sync_maps_with_attached();
+    for (int player_index = 0; player_index < MAX_PLAYERS; player_index++)
+        fill_new_maps(player_index);
+    bool remembered = settle_players_choices(players_line_guid);
+    // What could not be read is about to be overwritten: keep the damaged
+    // file for the player (a failed backup holds the file instead).
+    if (found == CONTROLLER_FILE_DAMAGED)
+        back_up_controller_data_file();
+    return remembered;
+}
+
 typedef HRESULT (WINAPI *directinput_create_function)(HINSTANCE, DWORD, REFIID, void **, IUnknown *);
 
 void init_controls_page(void)
@@ -213,17 +230,10 @@ void init_controls_page(void)
     if (FAILED(result))
         fatal_error("Failed enumerate controller devices (0x%08x)", (unsigned int) result);
 
-    int found = read_controller_data_file();
-    sync_maps_with_attached();
-    for (int player_index = 0; player_index < MAX_PLAYERS; player_index++)
-        fill_new_maps(player_index);
     // The settings are saved later in the start-up, by the language's.
-    settle_players_choices(players_line_guid);
-    // What could not be read is about to be overwritten: keep the damaged
-    // file for the player (a failed backup holds the file instead).
-    if (found == CONTROLLER_FILE_DAMAGED)
-        back_up_controller_data_file();
+    read_store_from_file();
     write_controller_data_file();
+    show_queued_warnings();
 }
 
 static void refresh_controls_page(void);
@@ -232,9 +242,7 @@ static void refresh_controls_page(void);
 // exists; the page shows the outcome at once.
 static void relist_controllers(void)
 {
-    if (relisting)
-        return;
-    relisting = true;
+    begin_busy();
     GUID line_guids[MAX_PLAYERS] = {};
     for (int player_index = 0; player_index < MAX_PLAYERS; player_index++)
         if (players_joystick[player_index])
@@ -254,40 +262,61 @@ static void relist_controllers(void)
         for (int player_index = 0; player_index < MAX_PLAYERS; player_index++)
             players_joystick[player_index] = guid_is_zero(&line_guids[player_index])
                 ? NULL : find_attached_joystick(&line_guids[player_index]);
-        relisting = false;
+        end_busy();
         return;
     }
 
-    sync_maps_with_attached();
-    for (int player_index = 0; player_index < MAX_PLAYERS; player_index++)
-        fill_new_maps(player_index);
-    if (settle_players_choices(line_guids))
+    // A file changed since the launcher last read or wrote it (the player
+    // restored a backup, another program wrote it) is read again, as at a
+    // start, rather than written over. Not under an open Controller
+    // Configuration window, which edits a map of the store and writes the
+    // file when it closes, with its edits.
+    bool remembered;
+    if (!config_window && controller_data_file_changed())
+        remembered = read_store_from_file();
+    else
+    {
+        sync_maps_with_attached();
+        for (int player_index = 0; player_index < MAX_PLAYERS; player_index++)
+            fill_new_maps(player_index);
+        remembered = settle_players_choices(line_guids);
+    }
+    if (remembered)
         save_settings();
-    // An open Controller Configuration window writes the file when it
-    // closes, with its edits.
     if (!config_window)
         write_controller_data_file();
     refresh_controls_page();
-    relisting = false;
+    end_busy();
+    show_queued_warnings();
 }
 
 void on_device_change(WPARAM event)
 {
     if (event == DBT_DEVICEARRIVAL || event == DBT_DEVICEREMOVECOMPLETE || event == DBT_DEVNODES_CHANGED)
+    {
+        relisting_pending = true;
         SetTimer(main_window, RELIST_TIMER_ID, RELIST_DELAY_MS, NULL);
+    }
+}
+
+void run_pending_relisting(void)
+{
+    KillTimer(main_window, RELIST_TIMER_ID);
+    if (!relisting_pending)
+        return;
+    relisting_pending = false;
+    // Start-up lists the controllers anyway.
+    if (directinput_object && controller_database_initialised)
+        relist_controllers();
 }
 
 void on_relist_timer(void)
 {
-    // A capture holds a device of its own: the timer comes back until it
-    // has ended, as it does while a listing shows a box.
-    if (joystick_capture_running || keyboard_capture_running || relisting)
-        return;
-    KillTimer(main_window, RELIST_TIMER_ID);
-    // A box at start-up may run its loop before the controllers' start-up,
-    // which lists them anyway.
-    if (directinput_object && controller_database_initialised)
-        relist_controllers();
+    // Whatever the launcher is in the middle of (start-up, a box, a
+    // capture with a device of its own) ends first: the timer comes back
+    // until then.
+    if (!launcher_busy())
+        run_pending_relisting();
 }
 
 // ---- The page

@@ -29,10 +29,14 @@ void init_controls_page(void);
 
 // Controllers plugged in or out: the main window's device notifications
 // start a timer (RELIST_TIMER_ID, on the main window) that lists the game
-// controllers again once they have stopped, never during a capture.
+// controllers again once they have stopped, never while the launcher is
+// busy (MISC.h): then the listing waits, and runs once afterwards.
 #define RELIST_TIMER_ID 1
 void on_device_change(WPARAM event);
 void on_relist_timer(void);
+// Runs a listing that is waiting for its timer now, so that the file
+// names what is attached before "OK", "Run Game" or the end.
+void run_pending_relisting(void);
 
 HWND create_controls_page(HWND parent);
 void fill_controls_page(void);

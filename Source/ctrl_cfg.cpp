@@ -41,7 +41,6 @@ static bool joystick_conflicts[NUM_JOYSTICK_ACTIONS];
 // Per keyboard action, the other player's action on the same key, or -1.
 static int shared_key_actions[NUM_KEYBOARD_ACTIONS];
 // The box on the shared keys is up: a second close request waits for it.
-static bool shared_keys_box_up = false;
 static WNDPROC list_class_procedure = NULL;
 static bool config_class_registered = false;
 // The joystick being configured; config_instance_guid points here.
@@ -346,6 +345,7 @@ static void enable_editing(BOOL enable)
 {
     EnableWindow(control(ACTION_LIST), enable);
     EnableWindow(control(ASSIGN_BUTTON), enable);
+    EnableWindow(control(REMOVE_BUTTON), enable);
     EnableWindow(control(OK_BUTTON), enable);
 }
 
@@ -353,10 +353,12 @@ static void enable_editing(BOOL enable)
 static bool store_joystick_capture(int row, uint32_t allowed_control_types)
 {
     capture_cancel_requested = false;
+    begin_busy();
     joystick_capture_running = true;
     int button_index = -1;
     int captured_joystick_control_type = capture_joystick_control(allowed_control_types, &button_index);
     joystick_capture_running = false;
+    end_busy();
 
     const char *name = get_joystick_control_name(captured_joystick_control_type, button_index);
     if (!name || (captured_joystick_control_type == BUTTON && button_index == -1))
@@ -380,9 +382,11 @@ static bool store_joystick_capture(int row, uint32_t allowed_control_types)
 
 static bool store_keyboard_capture(int row)
 {
+    begin_busy();
     keyboard_capture_running = true;
     int key_code = capture_keyboard_key();
     keyboard_capture_running = false;
+    end_busy();
     if (key_code == -1)
         return false;
 
@@ -395,7 +399,8 @@ static bool store_keyboard_capture(int row)
 
 static void assign_control(void)
 {
-    if (joystick_capture_running || keyboard_capture_running)
+    // A capture or a box in progress: a second capture would nest in it.
+    if (launcher_busy())
         return;
     int row = selection_mark();
     if (row == -1)
@@ -421,6 +426,9 @@ static void assign_control(void)
 
 static void remove_mapping(void)
 {
+    // The row being captured keeps its binding until the capture ends.
+    if (launcher_busy())
+        return;
     int row = selection_mark();
     if (row == -1)
     {
@@ -449,15 +457,18 @@ static void close_window(void)
 // names it, and the window closes all the same.
 static void close_after_check(void)
 {
-    if (shared_keys_box_up || check_mapping_conflicts(true))
+    // One check at a time: a close requested again while its box is up
+    // (or during a capture) is not a second check.
+    if (launcher_busy())
         return;
-    if (!configuring_joystick())
+    begin_busy();
+    if (!check_mapping_conflicts(true))
     {
-        shared_keys_box_up = true;
-        warn_of_shared_keys(config_window, config_player_index);
-        shared_keys_box_up = false;
+        if (!configuring_joystick())
+            warn_of_shared_keys(config_window, config_player_index);
+        close_window();
     }
-    close_window();
+    end_busy();
 }
 
 static LRESULT CALLBACK config_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
@@ -472,8 +483,7 @@ static LRESULT CALLBACK config_window_proc(HWND window, UINT message, WPARAM wpa
         return 0;
 
     case WM_CLOSE:
-        if (!joystick_capture_running && !keyboard_capture_running)
-            close_after_check();
+        close_after_check();
         return 0;
 
     case WM_NOTIFY:
@@ -491,7 +501,7 @@ static LRESULT CALLBACK config_window_proc(HWND window, UINT message, WPARAM wpa
         case ESCAPE_ACCELERATOR:
             if (joystick_capture_running)
                 capture_cancel_requested = true;
-            else
+            else if (!launcher_busy())
                 close_window();
             break;
         case DELETE_COMMAND:

@@ -175,9 +175,9 @@ static void warn_about_path(void)
     char path[1100];
     build_data_file_path(path, sizeof path);
     if (!path[0])
-        warning_box("Failed to find the application-data folder: the controller bindings cannot be kept");
+        queue_warning("Failed to find the application-data folder: the controller bindings cannot be kept");
     else
-        warning_box("The path of the controller data file is too long (at most %d characters): \"%s\"",
+        queue_warning("The path of the controller data file is too long (at most %d characters): \"%s\"",
                     LONGEST_PATH - BACKUP_SUFFIX_ROOM, path);
 }
 
@@ -213,6 +213,24 @@ struct text_output
 
 // The store's bytes at the last write while the file is held.
 static text_output held_store_bytes;
+
+// The file as the launcher last read or wrote it: another program's (or
+// the player's own) change since then is told from it.
+static text_output known_file_bytes;
+static int known_file_present = 0;
+
+static void know_file_bytes(const char *data, size_t size)
+{
+    free(known_file_bytes.data);
+    known_file_bytes = text_output();
+    known_file_present = data != NULL;
+    if (!data)
+        return;
+    known_file_bytes.data = (char *) malloc(size ? size : 1);
+    ASSERT (known_file_bytes.data);
+    memcpy(known_file_bytes.data, data, size);
+    known_file_bytes.size = known_file_bytes.capacity = size;
+}
 
 static void hold_controller_data_file(void)
 {
@@ -360,6 +378,7 @@ void write_controller_data_file(void)
     // the disk: no new file, no flush, no replacement.
     if (file_holds(path, &bytes))
     {
+        know_file_bytes(bytes.data, bytes.size);
         free(bytes.data);
         return;
     }
@@ -378,13 +397,30 @@ void write_controller_data_file(void)
         if (fclose(file) != 0)
             ok = 0;
     }
-    free(bytes.data);
-    if (!ok || !replace_file(new_path, path))
+    if (ok && replace_file(new_path, path))
+        know_file_bytes(bytes.data, bytes.size);
+    else
     {
         // What was written, if anything, is of no use to anyone.
         delete_file(new_path);
         warning_box("Failed to write to \"%s\"", path);
     }
+    free(bytes.data);
+}
+
+int controller_data_file_changed(void)
+{
+    char path[CONTROLLER_PATH_SIZE];
+    if (controller_data_file_held || !get_controller_data_file_path(path, sizeof path))
+        return 0;
+    text_file_data file;
+    if (!load_file_bytes(path, &file))
+        // Gone since, or no longer readable: the reading says which.
+        return known_file_present || !file_error_is_absent(file.error);
+    int changed = !known_file_present || !same_bytes(file.data, file.size, known_file_bytes.data,
+                                                     known_file_bytes.size);
+    free_text_file(&file);
+    return changed;
 }
 
 // Copies the file to the first free backup name, unless a backup already
@@ -417,7 +453,7 @@ static int keep_backup(const char *path, int warn)
     if (!kept)
     {
         if (warn)
-            warning_box("Failed to keep \"%s\" as \"%s\"; it is left as it is", path, backup_path);
+            queue_warning("Failed to keep \"%s\" as \"%s\"; it is left as it is", path, backup_path);
         else
             debug_print("Failed to keep \"%s\" as \"%s\"", path, backup_path);
     }
@@ -453,6 +489,10 @@ void write_changed_controller_data_file(void)
         keep_backup(path, 0);
         controller_data_file_held = 0;
     }
+    // The player's change wins over one made outside since the launcher
+    // last read or wrote the file, which is kept.
+    else if (controller_data_file_changed() && get_controller_data_file_path(path, sizeof path))
+        keep_backup(path, 0);
     write_controller_data_file();
 }
 
@@ -553,7 +593,7 @@ static int read_joystick_map(text_file_data *text, const char *path, int player_
         device_name, &controller_type);
     if (count != 24)
     {
-        warning_box("Error in controller data file: \"%s\"", path);
+        queue_warning("Error in controller data file: \"%s\"", path);
         return 0;
     }
     // The map is added only for a whole device line, so a damaged line
@@ -583,7 +623,7 @@ static int read_joystick_map(text_file_data *text, const char *path, int player_
         read_text_line(text, line, sizeof line);
         if (!read_action_line(line, joystick_actions[a].action_name, &map->actions[a]))
         {
-            warning_box("Error in controller data file: \"%s\" (action list isn't correct)", path);
+            queue_warning("Error in controller data file: \"%s\" (action list isn't correct)", path);
             return 0;
         }
     }
@@ -612,7 +652,7 @@ static int read_player(text_file_data *text, const char *path, int player_index)
     // A missing player line reads as a wrong number.
     if (player_number != (unsigned int) player_index + 1)
     {
-        warning_box("Error in controller data file: \"%s\"", path);
+        queue_warning("Error in controller data file: \"%s\"", path);
         return 0;
     }
 
@@ -633,7 +673,7 @@ static int read_player(text_file_data *text, const char *path, int player_index)
         read_text_line(text, line, sizeof line);
         if (!read_action_line(line, keyboard_actions[a].action_name, &keyboard_map[a]))
         {
-            warning_box("Error in controller data file: \"%s\" (action list isn't correct)", path);
+            queue_warning("Error in controller data file: \"%s\" (action list isn't correct)", path);
             return 0;
         }
         unbind_unless_key(&keyboard_map[a], keyboard_actions[a].action_name);
@@ -660,17 +700,23 @@ int read_controller_data_file(void)
     }
     text_file_data text;
     memset(players_line_guid, 0, sizeof players_line_guid);
-    if (!load_text_file(path, &text))
+    if (!load_file_bytes(path, &text))
     {
         if (file_error_is_absent(text.error))
+        {
+            know_file_bytes(NULL, 0);
             return CONTROLLER_FILE_READ;
-        // Written over, it would take the player's bindings with it.
+        }
+        // Written over, it would take the player's bindings with it: held
+        // before the player is told.
+        hold_controller_data_file();
         char reason[256];
         file_error_text(text.error, reason, sizeof reason);
-        warning_box("Failed to read \"%s\": %s", path, reason);
-        hold_controller_data_file();
+        queue_warning("Failed to read \"%s\": %s", path, reason);
         return CONTROLLER_FILE_UNREADABLE;
     }
+    know_file_bytes(text.data, text.size);
+    make_line_ends_lf(&text);
     remove_joystick_action_maps(0);
     remove_joystick_action_maps(1);
     int complete = 1;

@@ -20,23 +20,30 @@ enum
     // Absent, or read whole.
     CONTROLLER_FILE_READ = 1,
     // There but not readable whole (locked, access denied, a read error),
-    // or no path for it: the player has been warned, nothing was read, and
-    // the file is held until the player changes something.
+    // or no path for it: nothing was read, the file is held until the
+    // player changes something, and a warning is queued.
     CONTROLLER_FILE_UNREADABLE = 2,
 };
+// Every warning about the file is queued (MISC.h), for the caller to show
+// once the store, the file's hold and its backup are settled.
 int read_controller_data_file(void);
 // Keeps a damaged file as "ctrllers.dat.bak" before it is rewritten; a
 // backup that exists is never overwritten: the next one is
 // "ctrllers.dat.bak2", up to "ctrllers.dat.bak9", and a file that one of
-// them already holds is not kept twice. 0 after a failure, which has
-// warned and holds the file.
+// them already holds is not kept twice. 0 after a failure, which holds
+// the file and queues a warning.
 int back_up_controller_data_file(void);
 // Writes the store to the file, unless the file is held.
 void write_controller_data_file(void);
-// The same for a change that the player made: a held file is kept as a
-// backup when it can be copied, then replaced; it stays as it is when the
-// store has not changed since the launcher last wrote (or held) it.
+// The same for a change that the player made: a held file, or one changed
+// since the launcher last read or wrote it, is kept as a backup when it
+// can be copied, then replaced; a held file stays as it is when the store
+// has not changed since the launcher last wrote (or held) it.
 void write_changed_controller_data_file(void);
+
+// Whether the file changed (another program, the player restoring a
+// backup) since the launcher last read or wrote it; never while it is held.
+int controller_data_file_changed(void);
 
 // Whether the file is held: it is left as it is until the player changes
 // something. Set by the reading and the backup; a new store clears it.

@@ -32,8 +32,18 @@ static const char LAUNCHER_MUTEX_NAME[] = "Local\\Ostrelle Game Configuration";
 // Marks the launcher's main window, which a second start looks for: the
 // class name is common and the caption follows the language.
 static const char LAUNCHER_WINDOW_PROPERTY[] = "Ostrelle Game Configuration";
-// How long a second start waits for the first one's window.
-static const DWORD LAUNCHER_WINDOW_WAIT_MS = 5000;
+// A second start asks the first one with this message whether it is open
+// (its loop running, not closing); only then is the answer this.
+static const char LAUNCHER_QUERY_MESSAGE[] = "Ostrelle Game Configuration: open?";
+#define LAUNCHER_OPEN_ANSWER 0x4F50454E
+static UINT launcher_query_message = 0;
+// How long a second start waits for a first one that is starting, closing
+// or gone to answer or to end, and how long for one answer.
+static const DWORD LAUNCHER_END_WAIT_MS = 10000;
+static const UINT LAUNCHER_ANSWER_WAIT_MS = 500;
+// From the first close request on, a second start waits for this launcher
+// to end instead of bringing it forward.
+static bool launcher_closing = false;
 
 static window_control_struct window_controls[] =
 {
@@ -134,16 +144,20 @@ HWND create_page_window(HWND parent, const char *class_name, WNDPROC window_proc
     return page;
 }
 
+static void close_launcher(void);
+
 LRESULT escape_or_close_ends_launcher(HWND page, UINT message, WPARAM wparam, LPARAM lparam)
 {
     switch (message)
     {
     case WM_KEYDOWN:
-        if (wparam == VK_ESCAPE)
-            PostQuitMessage(0);
+        // A repeat is the key held since it closed another window.
+        if (wparam == VK_ESCAPE && !(lparam & (1 << 30)) && !launcher_busy())
+            close_launcher();
         return 0;
     case WM_CLOSE:
-        PostQuitMessage(0);
+        if (!launcher_busy())
+            close_launcher();
         return 0;
     }
     return DefWindowProcA(page, message, wparam, lparam);
@@ -212,6 +226,8 @@ static void change_page_by(int step)
 
 static void run_game(void)
 {
+    // The game reads the file: it names what is attached.
+    run_pending_relisting();
     save_settings();
     char path[MAX_PATH];
     get_launcher_file_path("..\\trundle.exe", path, sizeof path);
@@ -259,8 +275,26 @@ static bool drop_down_list_open(void)
     return false;
 }
 
+static void close_launcher(void)
+{
+    run_pending_relisting();
+    launcher_closing = true;
+    PostQuitMessage(0);
+}
+
+// A page chosen while the launcher is busy (by an automation or
+// accessibility tool: the player's own input waits for the box) is refused;
+// so is one while the Controller Configuration window, which the Controllers
+// page opened, is open.
+static bool page_change_refused(void)
+{
+    return launcher_busy() || config_window || !current_tab_page;
+}
+
 static LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {
+    if (message == launcher_query_message && launcher_query_message)
+        return launcher_closing ? 0 : LAUNCHER_OPEN_ANSWER;
     switch (message)
     {
     case WM_ACTIVATE:
@@ -277,8 +311,16 @@ static LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wpara
         break;
 
     case WM_NOTIFY:
+        if (((NMHDR *) lparam)->code == (UINT) TCN_SELCHANGING)
+            return page_change_refused();
         if (((NMHDR *) lparam)->code == (UINT) TCN_SELCHANGE)
         {
+            // A tab control that changed all the same shows the open page.
+            if (page_change_refused())
+            {
+                SendMessageA(main_tab_control, TCM_SETCURSEL, current_tab_page ? current_tab_page->index : 0, 0);
+                return 0;
+            }
             int index = (int) SendMessageA(main_tab_control, TCM_GETCURSEL, 0, 0);
             close_tab_page();
             open_tab_page(index);
@@ -288,8 +330,10 @@ static LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wpara
     case WM_KEYDOWN:
         if (wparam == VK_ESCAPE)
         {
-            if (!drop_down_list_open())
-                PostQuitMessage(0);
+            // A repeat is the key held since it closed another window (the
+            // Controller Configuration window, a list): not a press here.
+            if (!(lparam & (1 << 30)) && !drop_down_list_open() && !launcher_busy())
+                close_launcher();
         }
         // Ctrl as it was when the key was pressed: read late (a busy
         // machine, a box just closed), the moment's state may have let go.
@@ -306,13 +350,17 @@ static LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wpara
         return 0;
 
     case WM_CLOSE:
+        // A box or a capture is answered first; a close asked for again
+        // meanwhile is not a second one.
+        if (launcher_busy())
+            return 0;
         // The Controller Configuration window closes first, as its close box
         // does; while it stays (a shared control, a capture) so does the
         // launcher.
         if (config_window)
             SendMessageA(config_window, WM_CLOSE, 0, 0);
         if (!config_window || config_done)
-            PostQuitMessage(0);
+            close_launcher();
         return 0;
 
     case WM_DEVICECHANGE:
@@ -333,11 +381,15 @@ static LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wpara
         return MAKELRESULT(MAIN_OK_BUTTON, DC_HASDEFID);
 
     case WM_COMMAND:
+        // Pressed from outside while a box is up: the box is answered first.
+        if (launcher_busy())
+            return 0;
         switch (LOWORD(wparam))
         {
         case MAIN_OK_BUTTON:
+            run_pending_relisting();
             save_settings();
-            PostQuitMessage(0);
+            close_launcher();
             break;
         case MAIN_RUN_GAME_BUTTON:
             run_game();
@@ -381,6 +433,7 @@ void create_main_window(void)
     if (!main_window)
         fatal_error("Failed to create main window (%ld)", (long) GetLastError());
     SetPropA(main_window, LAUNCHER_WINDOW_PROPERTY, (HANDLE) 1);
+    launcher_query_message = RegisterWindowMessageA(LAUNCHER_QUERY_MESSAGE);
     set_shared_font(main_window);
 
     centre_window(main_window, 460, 215);
@@ -395,6 +448,9 @@ void create_main_window(void)
 
 void start_launcher(HINSTANCE instance)
 {
+    // Nothing that arrives in a start-up box's loop acts on a launcher
+    // that is only half made.
+    begin_busy();
     // A fatal error from here on closes the page and frees the lists first.
     set_shut_down_function(shut_down_launcher);
     // comctl32.dll is not among the libraries that Windows always takes
@@ -414,6 +470,7 @@ void start_launcher(HINSTANCE instance)
     create_main_window();
     logo_bitmap = load_bitmap_data("cfg_logo.dll", IDB_LOGO, -1, 323, 78);
     speaker_bitmap = load_bitmap_data(NULL, IDB_SPEAKER, IDB_SPEAKER_MASK, 150, 120);
+    end_busy();
 }
 
 // Enter on a push button that has the focus presses that button, as in a
@@ -471,6 +528,9 @@ int run_message_loop(void)
     MSG message;
     while (GetMessageA(&message, NULL, 0, 0) > 0)
         dispatch_launcher_message(&message);
+    launcher_closing = true;
+    // However the loop ended, the file names what is attached.
+    run_pending_relisting();
     return 0;
 }
 
@@ -482,14 +542,40 @@ void shut_down_launcher(void)
     free_bitmap_data();
 }
 
+// The launcher windows on the screen; a terminated launcher's may linger.
+#define MAX_LAUNCHER_WINDOWS 8
+struct launcher_windows
+{
+    HWND windows[MAX_LAUNCHER_WINDOWS];
+    int count;
+};
+
 static BOOL CALLBACK find_launcher_window(HWND window, LPARAM lparam)
 {
+    launcher_windows *found = (launcher_windows *) lparam;
     char class_name[16];
-    if (!GetClassNameA(window, class_name, sizeof class_name) || strcmp(class_name, "Main Window") != 0 ||
-        !GetPropA(window, LAUNCHER_WINDOW_PROPERTY))
-        return TRUE;
-    *(HWND *) lparam = window;
-    return FALSE;
+    if (found->count < MAX_LAUNCHER_WINDOWS && GetClassNameA(window, class_name, sizeof class_name) &&
+        strcmp(class_name, "Main Window") == 0 && GetPropA(window, LAUNCHER_WINDOW_PROPERTY))
+        found->windows[found->count++] = window;
+    return TRUE;
+}
+
+// The window of a launcher that answers that it is open; NULL when none
+// does (one that is starting, closing, hung or gone).
+static HWND open_launcher_window(void)
+{
+    UINT query = RegisterWindowMessageA(LAUNCHER_QUERY_MESSAGE);
+    launcher_windows found;
+    found.count = 0;
+    EnumWindows(find_launcher_window, (LPARAM) &found);
+    for (int i = 0; i < found.count; i++)
+    {
+        DWORD_PTR answer = 0;
+        if (query && SendMessageTimeoutA(found.windows[i], query, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK,
+                                         LAUNCHER_ANSWER_WAIT_MS, &answer) && answer == LAUNCHER_OPEN_ANSWER)
+            return found.windows[i];
+    }
+    return NULL;
 }
 
 // Restored when minimised, and the window the player works in on top (the
@@ -512,25 +598,32 @@ bool another_launcher_running(void)
         debug_print("CreateMutex failed (%ld)", (long) GetLastError());
         return false;
     }
-    DWORD wait = WaitForSingleObject(mutex, 0);
-    if (wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED)
-        return false;
-    debug_print("another launcher is running");
+    // A launcher that is closing (the player pressed "OK" and started it
+    // again at once), or one that was ended, is waited for: this start is
+    // then the launcher. Only one that is open is brought forward.
     DWORD start = GetTickCount();
     for (;;)
     {
-        HWND other = NULL;
-        EnumWindows(find_launcher_window, (LPARAM) &other);
+        DWORD wait = WaitForSingleObject(mutex, 0);
+        if (wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED)
+            return false;
+        HWND other = open_launcher_window();
         if (other)
         {
+            debug_print("another launcher is running");
             bring_forward(other);
-            break;
+            return true;
         }
-        if (GetTickCount() - start >= LAUNCHER_WINDOW_WAIT_MS)
-            break;
-        Sleep(50);
+        if (GetTickCount() - start >= LAUNCHER_END_WAIT_MS)
+        {
+            // Hung, or ending far too slowly: a launcher rather than none.
+            debug_print("another launcher neither answers nor ends");
+            return false;
+        }
+        wait = WaitForSingleObject(mutex, 100);
+        if (wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED)
+            return false;
     }
-    return true;
 }
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)

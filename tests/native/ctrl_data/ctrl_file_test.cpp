@@ -506,6 +506,26 @@ TEST_F(file_test, failed_backup_warns_and_leaves_the_file)
     EXPECT_EQ(read_into_fresh_store(read_bytes(data_file())), CONTROLLER_FILE_READ);
 }
 
+// A file changed since the launcher last read or wrote it is told apart,
+// and a change of the player's keeps it before writing over it.
+TEST_F(file_test, a_file_changed_since_it_was_read_or_written_is_told_and_kept)
+{
+    EXPECT_EQ(read_into_fresh_store(golden("ctrllers_mixed.dat")), CONTROLLER_FILE_READ);
+    EXPECT_EQ(controller_data_file_changed(), 0);
+    write_controller_data_file();
+    EXPECT_EQ(controller_data_file_changed(), 0);
+    write_data_file("theirs");
+    EXPECT_EQ(controller_data_file_changed(), 1);
+    bind_key(&get_keyboard_action_map(0, nullptr)[0], 0x10);
+    write_changed_controller_data_file();
+    EXPECT_EQ(read_bytes(data_file() + ".bak"), "theirs");
+    EXPECT_NE(read_bytes(data_file()).find("\t\t\"Accelerate\"=\"Q\"=12:16\r\n"), std::string::npos);
+    EXPECT_EQ(controller_data_file_changed(), 0);
+    remove(data_file().c_str());
+    EXPECT_EQ(controller_data_file_changed(), 1);
+    EXPECT_TRUE(native_platform::warnings.empty());
+}
+
 // A device may report a name with a line break or other control
 // characters; the file must still read back, bindings and choice kept.
 TEST_F(file_test, control_characters_in_a_device_name_are_written_as_spaces)

@@ -57,6 +57,19 @@ int warning_box(const char *format_text, ...)
     return 1;
 }
 
+// Nothing runs inside a box here: a queued warning is recorded as shown.
+void queue_warning(const char *format_text, ...)
+{
+    va_list arguments;
+    va_start(arguments, format_text);
+    native_platform::warnings.push_back(format(format_text, arguments));
+    va_end(arguments);
+}
+
+void show_queued_warnings(void)
+{
+}
+
 void fatal_error(const char *format_text, ...)
 {
     va_list arguments;

@@ -87,7 +87,7 @@ public:
     {
         write_dinput8_scenario(scenario);
         process = start_gamecfg();
-        main = process.started ? wait_for_main_window(process, 30000) : NULL;
+        main = process.started ? wait_for_ready_launcher(process, 30000) : NULL;
         if (!main)
             return;
         // The first page open, the tabs are all there; the launcher may

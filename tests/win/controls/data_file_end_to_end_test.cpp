@@ -5,6 +5,7 @@
 
 #include <windows.h>
 #include <commctrl.h>
+#include <dbt.h>
 #include <functional>
 #include <string>
 #include <vector>
@@ -142,17 +143,6 @@ struct unreadable_case
     DWORD error;
 };
 
-// The system's own text, which differs between Windows versions and Wine.
-std::string error_text(DWORD error)
-{
-    char text[256] = "";
-    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, NULL, error, 0, text,
-                                  sizeof text, NULL);
-    while (length > 0 && (text[length - 1] == '\n' || text[length - 1] == '\r' || text[length - 1] == ' '))
-        text[--length] = '\0';
-    return text;
-}
-
 // A file there that cannot be read is not replaced by the defaults: one
 // warning with the path and the system's reason, nothing written at the
 // start or at the end; once the player changes the controller the file is
@@ -185,7 +175,7 @@ TEST_F(data_file_end_to_end, an_unreadable_file_is_left_as_it_is_with_one_warnin
         write_project_string("Player 1 Controller", "");
         std::string players = "a player's own file";
         ASSERT_TRUE(write_file_bytes(path, players));
-        const std::vector<std::string> warning = { "Failed to read \"" + path + "\": " + error_text(c.error) };
+        const std::vector<std::string> warning = { "Failed to read \"" + path + "\": " + system_error_text(c.error) };
         // Readable again while the launcher runs: closed without a change,
         // it writes nothing.
         std::function<void(void)> undo = c.make(path);
@@ -208,6 +198,40 @@ TEST_F(data_file_end_to_end, an_unreadable_file_is_left_as_it_is_with_one_warnin
         EXPECT_TRUE(find_process_boxes(launcher).empty());
         close(main);
     }
+}
+
+// The file changed while the launcher is open (the player restored a
+// backup, another program wrote it): a listing reads it again instead of
+// writing the launcher's old copy over it; a change of the player's then
+// wins, and the file it replaces is kept.
+TEST_F(data_file_end_to_end, a_file_changed_while_open_is_read_again_and_kept_under_a_change)
+{
+    write_dinput8_scenario("controller \"Pad\" " + guid_text(PAD) + " " + guid_text(PAD_MODEL) + "\naxis 0 0 65535\n");
+    clear_dinput8_log();
+    HWND main = NULL;
+    EXPECT_EQ(std::vector<std::string>{}, start(&main));
+    std::string file = data_file_bytes();
+    size_t keys = player_2_keys(file);
+    ASSERT_NE(std::string::npos, keys);
+    std::string outside = file.substr(0, keys) + replaced(file.substr(keys), PLAYER_2_DEFAULT_ACCELERATE,
+                                                          PLAYER_2_ACCELERATE);
+    ASSERT_TRUE(write_file_bytes(path, outside));
+
+    PostMessageA(main, WM_DEVICECHANGE, DBT_DEVNODES_CHANGED, 0);
+    ASSERT_TRUE(wait_until([] { return dinput8_log_count("EnumDevices type=4 ") == 2; }, 5000)) << dinput8_log();
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutA(main, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &answer);
+    EXPECT_EQ(outside, read_file_bytes(path));
+
+    std::string restored = "a backup the player restored";
+    ASSERT_TRUE(write_file_bytes(path, restored));
+    choose_controller(main, 1);
+    EXPECT_TRUE(wait_until([&] { return read_file_bytes(path).find(PAD_IN_FILE) != std::string::npos; }, 5000));
+    std::string written = read_file_bytes(path);
+    EXPECT_NE(std::string::npos, written.find(PLAYER_2_ACCELERATE, player_2_keys(written))) << written;
+    EXPECT_EQ(restored, read_file_bytes(path + ".bak"));
+    EXPECT_TRUE(find_process_boxes(launcher).empty());
+    close(main);
 }
 
 } // namespace

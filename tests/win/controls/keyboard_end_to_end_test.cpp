@@ -62,7 +62,7 @@ HWND start_launcher(launcher_process &launcher, const std::string &path)
     launcher = start_gamecfg();
     if (!launcher.started)
         return NULL;
-    HWND main = wait_for_main_window(launcher, 30000);
+    HWND main = wait_for_ready_launcher(launcher, 30000);
     if (main)
     {
         EXPECT_TRUE(wait_until([&] { return file_exists(path); }, 10000)) << "start-up writes the data file";

@@ -11,6 +11,7 @@
 #include "ctrl_db.h"
 #include "ctrl_file.h"
 #include "ctrl_names.h"
+#include "MISC.h"
 #include "same_lines.h"
 #include "win_test_support.h"
 
@@ -208,6 +209,9 @@ TEST_F(data_file_test, damaged_file_is_kept_as_backup)
     EXPECT_EQ(read_controller_data_file(), 0);
     back_up_controller_data_file();
     write_controller_data_file();
+    // Shown once the file is kept, by the caller.
+    EXPECT_TRUE(recorded_boxes().empty());
+    show_queued_warnings();
     EXPECT_EQ(read_file_bytes(path + ".bak"), damaged);
     EXPECT_SAME_AS_GOLDEN(read_file_bytes(path), golden_path("ctrllers_fresh.dat"));
     std::vector<recorded_box> boxes = recorded_boxes();
@@ -238,6 +242,7 @@ TEST_F(data_file_test, a_path_too_long_for_the_file_is_a_warning)
     int found = read_controller_data_file();
     write_controller_data_file();
     write_changed_controller_data_file();
+    show_queued_warnings();
     RegSetValueExA(folders, "AppData", 0, saved_type, (const BYTE *) saved_folder, saved_size);
     RegCloseKey(folders);
 

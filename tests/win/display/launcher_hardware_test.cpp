@@ -98,7 +98,7 @@ struct launcher_test : ::testing::Test
     {
         process = start_gamecfg();
         ASSERT_TRUE(process.started);
-        main = wait_for_main_window(process, 20000);
+        main = wait_for_ready_launcher(process, 30000);
         ASSERT_TRUE(main != NULL);
     }
     // Opens each of the first three pages as a click on its tab does and

@@ -18,12 +18,7 @@ const expected_language expected_languages[5] =
 
 HWND wait_for_launcher(launcher_process &process)
 {
-    HWND window = wait_for_main_window(process, 20000);
-    // The window exists from the middle of start-up; the first message it
-    // answers is answered from the message loop, after every step.
-    if (window)
-        SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 20000, NULL);
-    return window;
+    return wait_for_ready_launcher(process, 30000);
 }
 
 std::string window_text_of(HWND window)

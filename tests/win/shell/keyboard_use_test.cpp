@@ -87,9 +87,8 @@ struct keyboard_use : ::testing::Test
     {
         launcher = start_gamecfg();
         ASSERT_TRUE(launcher.started);
-        main = wait_for_main_window(launcher, 30000);
+        main = wait_for_ready_launcher(launcher, 30000);
         ASSERT_NE(nullptr, main);
-        SendMessageTimeoutA(main, WM_NULL, 0, 0, SMTO_NORMAL, 20000, NULL);
         focus_main_window();
     }
     void focus_main_window()

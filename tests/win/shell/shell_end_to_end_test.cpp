@@ -32,10 +32,8 @@ struct shell_end_to_end : ::testing::Test
     {
         launcher = start_gamecfg_at(test_program_folder() + "\\gamecfg.exe", working_folder);
         ASSERT_TRUE(launcher.started);
-        main = wait_for_main_window(launcher, 30000);
+        main = wait_for_ready_launcher(launcher, 30000);
         ASSERT_NE(nullptr, main);
-        // The window answers from its message loop once start-up is done.
-        SendMessageTimeoutA(main, WM_NULL, 0, 0, SMTO_NORMAL, 20000, NULL);
         // No window manager: give the window the X keyboard focus ourselves.
         RECT rect;
         GetWindowRect(main, &rect);

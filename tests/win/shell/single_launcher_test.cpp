@@ -89,12 +89,9 @@ struct single_launcher : ::testing::Test
         kill_process(second);
         kill_process(first);
     }
-    HWND wait_ready(const launcher_process &process)
+    HWND wait_ready(launcher_process &process)
     {
-        HWND main = wait_for_main_window(process, 30000);
-        if (main)
-            SendMessageTimeoutA(main, WM_NULL, 0, 0, SMTO_NORMAL, 20000, NULL);
-        return main;
+        return wait_for_ready_launcher(process, 30000);
     }
 };
 

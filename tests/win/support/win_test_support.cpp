@@ -256,6 +256,16 @@ bool file_exists(const std::string &path)
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+std::string system_error_text(DWORD error)
+{
+    char text[256] = "";
+    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, NULL, error, 0, text,
+                                  sizeof text, NULL);
+    while (length > 0 && (text[length - 1] == '\n' || text[length - 1] == '\r' || text[length - 1] == ' '))
+        text[--length] = '\0';
+    return text;
+}
+
 launcher_process start_gamecfg(void)
 {
     return start_gamecfg_at(test_program_folder() + "\\gamecfg.exe");
@@ -400,6 +410,39 @@ HWND wait_for_main_window(const launcher_process &process, int milliseconds)
     }
 }
 
+HWND wait_for_ready_launcher(launcher_process &process, int milliseconds)
+{
+    DWORD start = GetTickCount();
+    for (;;)
+    {
+        std::vector<foreign_box> boxes = find_process_boxes(process);
+        if (!boxes.empty())
+        {
+            SendMessageA(boxes[0].window, WM_COMMAND, IDOK, 0);
+            ADD_FAILURE() << "the launcher shows a box: \"" << boxes[0].text << "\"; its exit code after it: "
+                          << wait_for_exit(process, 5000);
+            return NULL;
+        }
+        if (!process.started || WaitForSingleObject(process.info.hProcess, 0) == WAIT_OBJECT_0)
+        {
+            ADD_FAILURE() << "the launcher ended by itself, with exit code " << wait_for_exit(process, 0);
+            return NULL;
+        }
+        std::vector<HWND> found = find_process_windows(process.info.dwProcessId, "Main Window", NULL);
+        DWORD_PTR answer = 0;
+        // Answered from the message loop (or a box's), once start-up is over.
+        if (!found.empty() && SendMessageTimeoutA(found[0], WM_NULL, 0, 0, SMTO_NORMAL, 200, &answer) &&
+            find_process_boxes(process).empty())
+            return found[0];
+        if ((int) (GetTickCount() - start) > milliseconds)
+        {
+            ADD_FAILURE() << "the launcher has no window ready after " << milliseconds << " ms";
+            return NULL;
+        }
+        Sleep(20);
+    }
+}
+
 std::vector<foreign_box> find_process_boxes(const launcher_process &process)
 {
     std::vector<foreign_box> result;
@@ -448,7 +491,10 @@ void kill_process(launcher_process &process)
     if (!process.started)
         return;
     TerminateProcess(process.info.hProcess, 99);
-    WaitForSingleObject(process.info.hProcess, 5000);
+    EXPECT_EQ((DWORD) WAIT_OBJECT_0, WaitForSingleObject(process.info.hProcess, 15000)) << "not ended";
+    // Wine may take a moment to take a terminated process's windows away.
+    DWORD process_id = process.info.dwProcessId;
+    wait_until([&] { return find_process_windows(process_id, NULL, NULL).empty(); }, 5000);
     CloseHandle(process.info.hProcess);
     CloseHandle(process.info.hThread);
     process.started = false;

@@ -79,6 +79,9 @@ bool read_project_value(const char *name, DWORD *type, std::string *bytes);
 std::string test_program_folder(void);
 std::string read_file_bytes(const std::string &path);
 bool file_exists(const std::string &path);
+// The system's text for an error code, as the launcher shows it (it
+// differs between Windows versions and Wine).
+std::string system_error_text(DWORD error);
 
 // A message box of another process: text of its static controls and title.
 struct foreign_box
@@ -118,11 +121,18 @@ std::string describe_window(HWND window);
 ::testing::AssertionResult focus_comes_to(HWND window, HWND expected, int milliseconds = 3000);
 // The launcher's "Game Configuration" window, once it has one.
 HWND wait_for_main_window(const launcher_process &process, int milliseconds);
+// The launcher's main window once its message loop runs with no box up.
+// A box meanwhile, which no caller expects, fails the test at once with
+// its text (the box is answered, and the launcher's exit code after it is
+// given too); so does a launcher that ends. NULL then, or on time-out.
+HWND wait_for_ready_launcher(launcher_process &process, int milliseconds);
 // Message boxes that the process shows now (top-level dialog windows).
 std::vector<foreign_box> find_process_boxes(const launcher_process &process);
 bool wait_for_process_box(const launcher_process &process, int milliseconds, foreign_box *box);
 // Waits for the end; gives the exit code, or -1 after killing it on time-out.
 int wait_for_exit(launcher_process &process, int milliseconds);
+// Ends the process and waits until it and its windows are gone, so that
+// the next start meets nothing of it.
 void kill_process(launcher_process &process);
 
 // Runs xdotool (a Unix program, which Wine starts like any other) and
