@@ -102,9 +102,12 @@ int decide_joystick_pass(uint32_t allowed_control_types, const capture_reading *
             int32_t c = current->axes[k];
             if (!axis_has_moved(b, c, axis_ranges[k].range))
                 continue;
-            // A value that has not changed within the confirmation is a
-            // stuck or resting axis, not the player's movement.
-            if (confirm(k, context) != c)
+            // Still beyond the threshold, on the same side, after the
+            // confirmation: the player's movement, whether the axis moves
+            // on or stays (a stick held at its stop, a d-pad that reports
+            // axes and jumps to an end). Back within it, it was a glitch.
+            int32_t confirming = confirm(k, context);
+            if (axis_has_moved(b, confirming, axis_ranges[k].range) && (confirming > b) == (c > b))
             {
                 *mapping_code = k;
                 *button_index = c > b ? 1 : 0;

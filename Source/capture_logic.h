@@ -61,7 +61,8 @@ int keyboard_capture_result(uint32_t key_code);
 typedef int32_t (*confirm_axis_function)(int mapping_code, void *context);
 
 // One pass of the joystick capture over a fresh reading, for the allowed
-// control types mask: a confirmed axis, else a hat direction, else the
+// control types mask: a confirmed axis (one still beyond its threshold, on
+// the same side, in the confirming reading), else a hat direction, else the
 // highest changed button. Gives 1 with the binding when there is one.
 int decide_joystick_pass(uint32_t allowed_control_types, const capture_reading *baseline,
                          const capture_reading *current, confirm_axis_function confirm,

@@ -117,14 +117,19 @@ static void fill_new_maps(int player_index)
     for (int i = 0; i < attached_joystick_count; i++)
     {
         joystick_device *device = &attached_joysticks[i];
+        // A pad plugged into another port keeps the player's bindings; an
+        // open Configuration window goes on with them.
+        GUID left_unit;
+        if (take_map_left_behind(player_index, device, &left_unit))
+        {
+            follow_moved_map(player_index, &left_unit, &device->instance_guid);
+            continue;
+        }
         action_mapping_ptr = get_joystick_action_map(&device->instance_guid, &device->product_guid,
                                                      device->product_name, device->controller_type,
                                                      player_index, &existed, 0);
         ASSERT (action_mapping_ptr);
         if (existed)
-            continue;
-        // A pad plugged into another port keeps the player's bindings.
-        if (take_bindings_left_behind(player_index, device))
             continue;
         int controller_type = load_default_mapping(action_mapping_ptr, &device->product_guid, player_index);
         // A model that the database knows (a wheel, say) gets its type with

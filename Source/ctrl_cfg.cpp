@@ -520,6 +520,13 @@ static LRESULT CALLBACK config_window_proc(HWND window, UINT message, WPARAM wpa
     return DefWindowProcA(window, message, wparam, lparam);
 }
 
+void follow_moved_map(int player_index, const GUID *from, const GUID *to)
+{
+    if (config_window && configuring_joystick() && player_index == config_player_index
+        && guids_equal(&config_guid, from))
+        config_guid = *to;
+}
+
 // ---- Opening
 
 // Enter on a focused push button presses that button, as in a dialog box,

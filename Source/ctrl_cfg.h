@@ -26,6 +26,10 @@ void run_controller_configuration(const GUID *instance_guid, int player_index);
 // shows nothing and gives 0. The bindings are left as they are.
 int warn_of_shared_keys(HWND owner, int player_index);
 
+// The player's map of unit from has moved with its pad to unit to: a
+// window open for it goes on with it.
+void follow_moved_map(int player_index, const GUID *from, const GUID *to);
+
 // The buttons labelled from the string library, with their text ids.
 extern const control_label ctrl_cfg_labels[];
 extern const int NUM_CTRL_CFG_LABELS;

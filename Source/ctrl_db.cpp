@@ -424,26 +424,29 @@ void set_controller_type(const GUID *instance_guid, int controller_type)
 static joystick_action_map *find_map_left_behind(int player_index, const GUID *product_guid)
 {
     for (joystick_action_map *map = players[player_index].last_joystick; map; map = map->prev)
-        if (guids_equal(&map->product_guid, product_guid) && !map->handed_on &&
-            !find_attached_joystick(&map->instance_guid))
+        if (guids_equal(&map->product_guid, product_guid) && !find_attached_joystick(&map->instance_guid))
             return map;
     return NULL;
 }
 
-int take_bindings_left_behind(int player_index, joystick_device *device)
+int take_map_left_behind(int player_index, joystick_device *device, GUID *left_unit)
 {
     ASSERT (controller_database_initialised);
     check_player_index(player_index);
-    joystick_action_map *old_map = find_map_left_behind(player_index, &device->product_guid);
-    if (!old_map)
+    if (find_joystick_action_map(player_index, &device->instance_guid))
         return 0;
-    joystick_action_map *new_map = find_joystick_action_map(player_index, &device->instance_guid);
-    ASSERT (new_map);
-    memcpy(new_map->actions, old_map->actions, sizeof old_map->actions);
-    new_map->bindings_from = old_map->instance_guid;
-    old_map->handed_on = 1;
-    set_controller_type(&device->instance_guid, old_map->controller_type);
-    device->controller_type = old_map->controller_type;
+    joystick_action_map *map = find_map_left_behind(player_index, &device->product_guid);
+    if (!map)
+        return 0;
+    // Moved, not copied: the old unit keeps no map that a second pad of
+    // the model could take again, at this start or the next.
+    if (left_unit)
+        *left_unit = map->instance_guid;
+    map->moved_from = map->instance_guid;
+    map->instance_guid = device->instance_guid;
+    copy_text(map->device_name, sizeof map->device_name, device->product_name);
+    set_controller_type(&device->instance_guid, map->controller_type);
+    device->controller_type = map->controller_type;
     return 1;
 }
 
@@ -454,12 +457,10 @@ void sync_maps_with_attached(void)
         for (joystick_action_map *map = players[player_index].first_joystick; map; map = map->next)
         {
             joystick_device *device = find_attached_joystick(&map->instance_guid);
-            if (!device)
-                continue;
             // Both players' maps of a unit share its type; should a hand
             // edit make them differ, the last read stands, as in the reader.
-            device->controller_type = map->controller_type;
-            map->handed_on = 0;
+            if (device)
+                device->controller_type = map->controller_type;
         }
 }
 
@@ -475,10 +476,10 @@ joystick_device *settle_player_choice(int player_index, const GUID *line_guid, c
     for (int i = 0; i < attached_joystick_count; i++)
     {
         const joystick_action_map *map = find_joystick_action_map(player_index, &attached_joysticks[i].instance_guid);
-        if (!map || guid_is_zero(&map->bindings_from))
+        if (!map || guid_is_zero(&map->moved_from))
             continue;
         for (const GUID *guid : named)
-            if (guid && guids_equal(guid, &map->bindings_from))
+            if (guid && guids_equal(guid, &map->moved_from))
                 return &attached_joysticks[i];
     }
     return NULL;

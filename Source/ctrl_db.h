@@ -91,11 +91,9 @@ struct joystick_action_map
     char device_name[256];
     int32_t controller_type;
     action_mapping actions[NUM_JOYSTICK_ACTIONS];
-    // Not in the file: the unit whose map left behind gave this one its
-    // bindings (zero when none did), and whether this map's bindings have
-    // gone to a new unit so (each map left behind is taken once).
-    GUID bindings_from;
-    int32_t handed_on;
+    // Not in the file: the unit this map belonged to before it moved with
+    // its pad to this one in this run (zero when it has not moved).
+    GUID moved_from;
     joystick_action_map *prev;
     joystick_action_map *next;
 };
@@ -139,22 +137,22 @@ void set_controller_type(const GUID *instance_guid, int controller_type);
 // Empty control_name, mapping_code -1 and button_index -1.
 void unbind_action(action_mapping *action);
 
-// For the player's new map of an attached device: the bindings and
-// controller type of the player's map that the same pad left behind on
-// another port (the most recently added map of the model whose unit is not
-// attached now and whose bindings no other new unit has taken) go to the
-// new map and the device. Gives 1 when there was such a map, 0 (nothing
-// changed) when not.
-int take_bindings_left_behind(int player_index, joystick_device *device);
+// For an attached device that the player has no map of: the player's map
+// that the same pad left behind on another port (the most recently added
+// map of the model whose unit is not attached now) moves to the device,
+// with its bindings and controller type, so that it is taken once and
+// comes back with the pad to its first port. Gives 1, with the unit the
+// map leaves in *left_unit when that is not NULL, when a map moved; 0
+// (nothing changed) when not.
+int take_map_left_behind(int player_index, joystick_device *device, GUID *left_unit);
 
-// After a listing: each attached unit takes its maps' controller type, and
-// a map whose unit is back may be left behind again later.
+// After a listing: each attached unit takes its maps' controller type.
 void sync_maps_with_attached(void);
 
 // The unit a player plays with after a listing: the unit of the player's
 // line when it is attached; else the remembered unit when it is attached;
-// else an attached unit whose map took the bindings that either of them
-// left behind; else none (the keyboard). Either GUID may be zero or NULL.
+// else an attached unit whose map moved from either of them; else none
+// (the keyboard). Either GUID may be zero or NULL.
 joystick_device *settle_player_choice(int player_index, const GUID *line_guid, const GUID *remembered_guid);
 
 // The registry's text form of a GUID, "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}"

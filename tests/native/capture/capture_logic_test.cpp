@@ -165,8 +165,12 @@ TEST(joystick_pass, precedence_axis_then_hat_then_button)
         { "nothing", 7, -1, 0, 0xFFFFFFFF, -1, 0, 0, 0 },
         { "button", 7, -1, 0, 0xFFFFFFFF, 5, 1, BUTTON, 5 },
         { "confirmed axis beats button", 7, AXIS_Z, 61000, 0xFFFFFFFF, 5, 1, AXIS_Z, 1 },
-        { "axis held still is not taken", 7, AXIS_Z, 60000, 0xFFFFFFFF, -1, 0, 0, 0 },
-        { "unconfirmed axis leaves the button", 7, AXIS_Z, 60000, 0xFFFFFFFF, 5, 1, BUTTON, 5 },
+        { "axis held at its stop is taken", 7, AXIS_Z, 60000, 0xFFFFFFFF, -1, 1, AXIS_Z, 1 },
+        { "axis held beats button", 7, AXIS_Z, 60000, 0xFFFFFFFF, 5, 1, AXIS_Z, 1 },
+        { "axis back at rest is not taken", 7, AXIS_Z, 32767, 0xFFFFFFFF, -1, 0, 0, 0 },
+        { "axis back within the threshold is not taken", 7, AXIS_Z, 55704, 0xFFFFFFFF, -1, 0, 0, 0 },
+        { "axis gone to the other side is not taken", 7, AXIS_Z, 1000, 0xFFFFFFFF, -1, 0, 0, 0 },
+        { "unconfirmed axis leaves the button", 7, AXIS_Z, 32767, 0xFFFFFFFF, 5, 1, BUTTON, 5 },
         { "hat beats button", 7, -1, 0, 9000, 5, 1, POV_RIGHT, -1 },
         { "axis beats hat", 7, AXIS_RX, 59000, 0, -1, 1, AXIS_RX, 1 },
         { "diagonal hat gives nothing", 7, -1, 0, 4500, -1, 0, 0, 0 },
@@ -223,6 +227,30 @@ TEST(joystick_pass, negative_side_and_order_of_axes)
     EXPECT_EQ(AXIS_Y, code);
     EXPECT_EQ(0, index);
     EXPECT_EQ(std::vector<int>({ AXIS_Y }), fake.asked);
+}
+
+// Many cheap pads report the d-pad as X and Y axes that jump from the
+// middle to an end and stay there while it is held.
+TEST(joystick_pass, a_d_pad_reporting_axes_is_taken_in_either_direction)
+{
+    const struct { int axis; int32_t value; int index; } presses[] = {
+        { AXIS_Y, 0, 0 }, { AXIS_Y, 65535, 1 }, { AXIS_X, 0, 0 }, { AXIS_X, 65535, 1 },
+    };
+    reset_axis_ranges();
+    for (const auto &press : presses)
+    {
+        capture_reading baseline = resting();
+        baseline.axes[AXIS_X] = baseline.axes[AXIS_Y] = 32511;
+        capture_reading current = baseline;
+        current.axes[press.axis] = press.value;
+        fake_confirmation fake;
+        for (int k = 0; k < NUM_CAPTURE_AXES; k++)
+            fake.values[k] = current.axes[k];
+        int code = 99, index = 99;
+        ASSERT_EQ(1, decide_joystick_pass(7, &baseline, &current, confirm, &fake, &code, &index)) << press.value;
+        EXPECT_EQ(press.axis, code);
+        EXPECT_EQ(press.index, index);
+    }
 }
 
 TEST(joystick_pass, noisy_pedals_resting_at_the_top_leave_the_button)

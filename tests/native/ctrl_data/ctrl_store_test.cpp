@@ -168,32 +168,45 @@ action_mapping *new_map(int player, joystick_device *device)
     return actions;
 }
 
-TEST_F(store_test, a_pad_on_another_port_takes_the_bindings_it_left_behind)
+// The player's map of a unit, or NULL.
+joystick_action_map *map_of(int player, const GUID &instance)
+{
+    for (joystick_action_map *map = first_joystick_action_map(player); map; map = map->next)
+        if (guids_equal(&map->instance_guid, &instance))
+            return map;
+    return nullptr;
+}
+
+TEST_F(store_test, a_pad_on_another_port_takes_the_map_it_left_behind)
 {
     GUID product = usb_product_guid(0x046D, 0xC21D), other_model = usb_product_guid(0x045E, 0x028E);
     GUID first_port = make_guid(1, 0, 0, 0), second_port = make_guid(2, 0, 0, 0);
     GUID third_port = make_guid(3, 0, 0, 0), other_pad = make_guid(4, 0, 0, 0);
     player_made_map(0, first_port, product, 5, 1);
-    player_made_map(0, second_port, product, 8, 2);     // the more recent
+    joystick_action_map *recent = player_made_map(0, second_port, product, 8, 2);
     player_made_map(0, other_pad, other_model, 9, 0);   // another model
     player_made_map(1, first_port, product, 3, 1);
 
     joystick_device *device = add_attached_joystick("Pad", &third_port, &product);
-    action_mapping *actions = new_map(0, device);
-    ASSERT_EQ(take_bindings_left_behind(0, device), 1);
-    EXPECT_EQ(actions[6].button_index, 8);
-    EXPECT_STREQ(actions[6].control_name, "Button 8");
-    EXPECT_EQ(actions[7].mapping_code, -1);
+    GUID left = {};
+    ASSERT_EQ(take_map_left_behind(0, device, &left), 1);
+    EXPECT_TRUE(guids_equal(&left, &second_port));
+    // The most recent map moved, in its place in the list.
+    EXPECT_EQ(map_of(0, third_port), recent);
+    EXPECT_EQ(map_of(0, second_port), nullptr);
+    EXPECT_TRUE(guids_equal(&recent->moved_from, &second_port));
+    EXPECT_EQ(recent->actions[6].button_index, 8);
+    EXPECT_EQ(recent->actions[7].mapping_code, -1);
     EXPECT_EQ(device->controller_type, 2);
-    EXPECT_EQ(first_joystick_action_map(0)->next->next->next->controller_type, 2);
-    // The old maps stay as they were.
-    EXPECT_EQ(get_num_joysticks(0), 4u);
-    EXPECT_EQ(first_joystick_action_map(0)->next->actions[6].button_index, 8);
+    EXPECT_EQ(get_num_joysticks(0), 3u);
+    // Once the device has its map, nothing more moves to it.
+    EXPECT_EQ(take_map_left_behind(0, device, nullptr), 0);
+    EXPECT_EQ(map_of(0, first_port)->actions[6].button_index, 5);
 
     // Each player from their own maps.
-    action_mapping *second_player = new_map(1, device);
-    ASSERT_EQ(take_bindings_left_behind(1, device), 1);
-    EXPECT_EQ(second_player[6].button_index, 3);
+    ASSERT_EQ(take_map_left_behind(1, device, nullptr), 1);
+    EXPECT_EQ(map_of(1, third_port)->actions[6].button_index, 3);
+    EXPECT_EQ(get_num_joysticks(1), 1u);
 }
 
 TEST_F(store_test, a_new_unit_beside_the_first_gets_nothing_left_behind)
@@ -203,20 +216,18 @@ TEST_F(store_test, a_new_unit_beside_the_first_gets_nothing_left_behind)
     player_made_map(0, first_unit, product, 5, 1);
     add_attached_joystick("Pad", &first_unit, &product);
     joystick_device *device = add_attached_joystick("Pad", &second_unit, &product);
-    action_mapping *actions = new_map(0, device);
-    EXPECT_EQ(take_bindings_left_behind(0, device), 0);
-    EXPECT_EQ(actions[6].mapping_code, -1);
+    EXPECT_EQ(take_map_left_behind(0, device, nullptr), 0);
+    EXPECT_EQ(map_of(0, second_unit), nullptr);
     EXPECT_EQ(device->controller_type, 0);
 
     // Nor does a model the player has no map of, nor the other player.
     GUID other_model = usb_product_guid(0x045E, 0x028E), third = make_guid(3, 0, 0, 0);
     joystick_device *other = add_attached_joystick("Other", &third, &other_model);
-    new_map(0, other);
-    EXPECT_EQ(take_bindings_left_behind(0, other), 0);
+    EXPECT_EQ(take_map_left_behind(0, other, nullptr), 0);
     clear_attached_joysticks();
     joystick_device *alone = add_attached_joystick("Pad", &second_unit, &product);
-    new_map(1, alone);
-    EXPECT_EQ(take_bindings_left_behind(1, alone), 0);
+    EXPECT_EQ(take_map_left_behind(1, alone, nullptr), 0);
+    EXPECT_EQ(get_num_joysticks(1), 0u);
 }
 
 TEST_F(store_test, a_map_left_behind_goes_to_one_new_unit_only)
@@ -226,30 +237,70 @@ TEST_F(store_test, a_map_left_behind_goes_to_one_new_unit_only)
     player_made_map(0, old_port, product, 5, 2);
     joystick_device *first = add_attached_joystick("Pad", &first_new, &product);
     joystick_device *second = add_attached_joystick("Pad", &second_new, &product);
-    new_map(0, first);
-    action_mapping *second_actions = new_map(0, second);
-    ASSERT_EQ(take_bindings_left_behind(0, first), 1);
-    EXPECT_EQ(take_bindings_left_behind(0, second), 0);
-    EXPECT_EQ(second_actions[6].mapping_code, -1);
+    ASSERT_EQ(take_map_left_behind(0, first, nullptr), 1);
+    EXPECT_EQ(take_map_left_behind(0, second, nullptr), 0);
+    EXPECT_EQ(new_map(0, second)[6].mapping_code, -1);
     EXPECT_EQ(second->controller_type, 0);
-
-    // Back on its own port and gone again, the old unit leaves its map
-    // behind once more.
-    clear_attached_joysticks();
-    add_attached_joystick("Pad", &old_port, &product);
-    sync_maps_with_attached();
-    EXPECT_EQ(attached_joysticks[0].controller_type, 2);
-    clear_attached_joysticks();
-    add_attached_joystick("Pad", &first_new, &product);
-    add_attached_joystick("Pad", &second_new, &product);
-    GUID third_new = make_guid(4, 0, 0, 0);
-    joystick_device *third = add_attached_joystick("Pad", &third_new, &product);
-    action_mapping *third_actions = new_map(0, third);
-    ASSERT_EQ(take_bindings_left_behind(0, third), 1);
-    EXPECT_EQ(third_actions[6].button_index, 5);
+    EXPECT_EQ(map_of(0, old_port), nullptr);
 }
 
-TEST_F(store_test, a_players_unit_is_the_lines_then_the_remembered_then_the_one_that_took_its_bindings)
+// Away on another port and back on its first, with the launcher open (one
+// listing after another) as across starts: the player's one map goes and
+// comes back with the pad, with what the player changed while it was away.
+TEST_F(store_test, a_pad_back_on_its_first_port_brings_back_its_player_and_the_last_edits)
+{
+    GUID product = usb_product_guid(0x046D, 0xC21D);
+    GUID first_port = make_guid(1, 0, 0, 0), second_port = make_guid(2, 0, 0, 0);
+    joystick_action_map *map = player_made_map(0, first_port, product, 5, 1);
+
+    joystick_device *away = add_attached_joystick("Pad", &second_port, &product);
+    sync_maps_with_attached();
+    ASSERT_EQ(take_map_left_behind(0, away, nullptr), 1);
+    EXPECT_EQ(settle_player_choice(0, &first_port, &first_port), away);
+    map->actions[7].mapping_code = BUTTON;
+    map->actions[7].button_index = 2;
+    snprintf(map->actions[7].control_name, sizeof map->actions[7].control_name, "Button 2");
+
+    clear_attached_joysticks();
+    joystick_device *back = add_attached_joystick("Pad", &first_port, &product);
+    sync_maps_with_attached();
+    GUID left = {};
+    ASSERT_EQ(take_map_left_behind(0, back, &left), 1);
+    EXPECT_TRUE(guids_equal(&left, &second_port));
+    EXPECT_EQ(map_of(0, first_port), map);
+    EXPECT_EQ(get_num_joysticks(0), 1u);
+    EXPECT_EQ(map->actions[7].button_index, 2);
+    EXPECT_EQ(back->controller_type, 1);
+    // Whether the line or the memory names the other port.
+    GUID zero = {};
+    EXPECT_EQ(settle_player_choice(0, &second_port, &second_port), back);
+    EXPECT_EQ(settle_player_choice(0, &zero, &second_port), back);
+}
+
+// A restart forgets everything but the file and the memory: a map that
+// has moved is still taken once.
+TEST_F(store_test, a_map_that_moved_is_not_taken_again_after_a_restart)
+{
+    GUID product = usb_product_guid(0x046D, 0xC21D);
+    GUID first_port = make_guid(1, 0, 0, 0), second_port = make_guid(2, 0, 0, 0), third_port = make_guid(3, 0, 0, 0);
+    player_made_map(0, first_port, product, 5, 2);
+    joystick_device *moved = add_attached_joystick("Pad", &second_port, &product);
+    ASSERT_EQ(take_map_left_behind(0, moved, nullptr), 1);
+    write_controller_data_file();
+
+    clear_attached_joysticks();
+    init_controller_database();
+    add_attached_joystick("Pad", &second_port, &product);
+    joystick_device *second_pad = add_attached_joystick("Pad", &third_port, &product);
+    ASSERT_EQ(read_controller_data_file(), CONTROLLER_FILE_READ);
+    sync_maps_with_attached();
+    EXPECT_EQ(get_num_joysticks(0), 1u);
+    EXPECT_EQ(take_map_left_behind(0, second_pad, nullptr), 0);
+    EXPECT_EQ(attached_joysticks[0].controller_type, 2);
+    EXPECT_EQ(second_pad->controller_type, 0);
+}
+
+TEST_F(store_test, a_players_unit_is_the_lines_then_the_remembered_then_the_one_its_map_moved_to)
 {
     GUID product = usb_product_guid(0x046D, 0xC21D);
     GUID line = make_guid(1, 0, 0, 0), memory = make_guid(2, 0, 0, 0), away = make_guid(3, 0, 0, 0);
@@ -258,8 +309,7 @@ TEST_F(store_test, a_players_unit_is_the_lines_then_the_remembered_then_the_one_
     joystick_device *line_unit = add_attached_joystick("Line", &line, &product);
     joystick_device *memory_unit = add_attached_joystick("Memory", &memory, &product);
     joystick_device *moved_unit = add_attached_joystick("Moved", &moved, &product);
-    new_map(1, moved_unit);
-    ASSERT_EQ(take_bindings_left_behind(1, moved_unit), 1);
+    ASSERT_EQ(take_map_left_behind(1, moved_unit, nullptr), 1);
     struct settle_case
     {
         const GUID *line, *memory;

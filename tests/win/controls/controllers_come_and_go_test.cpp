@@ -154,6 +154,41 @@ public:
     HWND page = NULL;
 };
 
+// Presses "Configure controls" for the player shown; gives the window once
+// it is ready for the player (its list filled, the main window disabled).
+HWND open_config_window(const launcher &run)
+{
+    PostMessageA(run.page, WM_COMMAND, MAKEWPARAM(CONFIGURE_BUTTON, BN_CLICKED), (LPARAM) run.control(CONFIGURE_BUTTON));
+    HWND window = NULL;
+    wait_until([&] {
+        window = run.config_window();
+        return window && list_rows(GetDlgItem(window, ACTION_LIST)) > 0 && !IsWindowEnabled(run.main);
+    }, 10000);
+    return window && !IsWindowEnabled(run.main) ? window : NULL;
+}
+
+// Removes the binding of the first row ("User Interface - Up") in the
+// player's Configuration window and closes it with OK.
+void remove_first_binding(const launcher &run)
+{
+    HWND window = open_config_window(run);
+    ASSERT_NE(nullptr, window) << "no Configuration window";
+    select_remote_row(GetDlgItem(window, ACTION_LIST), 0);
+    PostMessageA(window, WM_COMMAND, MAKEWPARAM(REMOVE_BUTTON, BN_CLICKED), (LPARAM) GetDlgItem(window, REMOVE_BUTTON));
+    PostMessageA(window, WM_COMMAND, MAKEWPARAM(OK_BUTTON, BN_CLICKED), (LPARAM) GetDlgItem(window, OK_BUTTON));
+    ASSERT_TRUE(wait_until([&] { return run.config_window() == NULL; }, 5000));
+}
+
+// The first action line of the first map that the device line starts.
+std::string first_action_line(const std::string &file, const std::string &device)
+{
+    size_t map = file.find(device);
+    if (map == std::string::npos)
+        return "(no map)";
+    size_t line = file.find("\t\t{\r\n", map) + 5;
+    return file.substr(line, file.find('\n', line) + 1 - line);
+}
+
 // A start in which the player chooses the controller (and its type when
 // given), then closes the launcher.
 void start_and_choose(const std::string &scenario, int player, int controller, int type = -1)
@@ -249,13 +284,8 @@ TEST_F(controllers_come_and_go, a_notification_during_a_capture_waits_for_it)
     ASSERT_TRUE(run.ready());
     run.choose(CONTROLLER_LIST, 1);
 
-    PostMessageA(run.page, WM_COMMAND, MAKEWPARAM(CONFIGURE_BUTTON, BN_CLICKED), (LPARAM) run.control(CONFIGURE_BUTTON));
-    HWND window = NULL;
-    // Ready once its list is filled and the main window disabled.
-    ASSERT_TRUE(wait_until([&] {
-        window = run.config_window();
-        return window && list_rows(GetDlgItem(window, ACTION_LIST)) > 0 && !IsWindowEnabled(run.main);
-    }, 10000));
+    HWND window = open_config_window(run);
+    ASSERT_NE(nullptr, window);
     HWND assign = GetDlgItem(window, ASSIGN_BUTTON);
     select_remote_row(GetDlgItem(window, ACTION_LIST), 0);
     ASSERT_TRUE(wait_until([&] { return IsWindowEnabled(assign) != FALSE; }, 5000)) << "no row selected";
@@ -387,6 +417,72 @@ TEST_F(controllers_come_and_go, two_new_units_of_a_model_share_no_map_left_behin
     std::string file = data_file_bytes();
     EXPECT_EQ(2u, count_of(file, device_line(PAD_A_PORT_2, MODEL, "Pad", 2))) << file;
     EXPECT_EQ(2u, count_of(file, device_line(PAD_A_PORT_3, MODEL, "Pad", 0))) << file;
+    EXPECT_NE(std::string::npos, file.find(player_line(1, PAD_A_PORT_2, 2)));
+    EXPECT_EQ(0, run.close());
+}
+
+// The pad on another port, then back on its first: its player and the
+// bindings the player last edited come back with it, while the launcher is
+// open and across starts, and the pad keeps one map.
+TEST_F(controllers_come_and_go, a_pad_back_on_its_first_port_is_its_players_with_the_last_edits)
+{
+    start_and_choose(pad("Pad", PAD_A), 1, 1, 1);
+    const std::string unbound = "\t\t\t\"User Interface - Up\"=\"UNMAPPED\"=-1:-1\r\n";
+    {
+        launcher run(pad("Pad", PAD_A_PORT_2));
+        ASSERT_TRUE(run.ready());
+        ASSERT_EQ(1, combo_selection(run.control(CONTROLLER_LIST)));
+        remove_first_binding(run);
+        EXPECT_TRUE(wait_until([&] {
+            return first_action_line(data_file_bytes(), device_line(PAD_A_PORT_2, MODEL, "Pad", 1)) == unbound;
+        }, 5000)) << data_file_bytes();
+
+        run.replug("", DBT_DEVICEREMOVECOMPLETE);
+        ASSERT_TRUE(run.wait_for_controllers(1));
+        run.replug(pad("Pad", PAD_A), DBT_DEVICEARRIVAL);
+        ASSERT_TRUE(run.wait_for_controllers(2));
+        EXPECT_EQ(1, combo_selection(run.control(CONTROLLER_LIST))) << "back on its first port, not the player's";
+        EXPECT_EQ(1, combo_selection(run.control(CONTROLLER_TYPE_LIST)));
+        EXPECT_TRUE(wait_until([] { return data_file_bytes().find(player_line(1, PAD_A, 1)) != std::string::npos; },
+                               5000)) << data_file_bytes();
+        std::string file = data_file_bytes();
+        EXPECT_EQ(unbound, first_action_line(file, device_line(PAD_A, MODEL, "Pad", 1))) << file;
+        EXPECT_EQ(std::string::npos, file.find(file_guid(PAD_A_PORT_2))) << "a map left on the other port: " << file;
+        EXPECT_EQ(guid_text(PAD_A), remembered(1));
+        EXPECT_EQ(0, run.close());
+    }
+    {
+        launcher run(pad("Pad", PAD_A_PORT_2));
+        ASSERT_TRUE(run.ready());
+        EXPECT_NE(std::string::npos, data_file_bytes().find(player_line(1, PAD_A_PORT_2, 1))) << data_file_bytes();
+        EXPECT_EQ(0, run.close());
+    }
+    launcher run(pad("Pad", PAD_A));
+    ASSERT_TRUE(run.ready());
+    std::string file = data_file_bytes();
+    EXPECT_NE(std::string::npos, file.find(player_line(1, PAD_A, 1))) << "the next start on its first port: " << file;
+    EXPECT_EQ(unbound, first_action_line(file, device_line(PAD_A, MODEL, "Pad", 1))) << file;
+    EXPECT_EQ(1, combo_selection(run.control(CONTROLLER_LIST)));
+    EXPECT_EQ(guid_text(PAD_A), remembered(1));
+    EXPECT_EQ(0, run.close());
+}
+
+// A pad moved to port 2 took its map; at the next start a second pad of
+// the model on port 3 gets the defaults, not that map once more.
+TEST_F(controllers_come_and_go, a_map_that_moved_is_not_handed_on_again_at_the_next_start)
+{
+    start_and_choose(pad("Pad", PAD_A), 1, 1, 2);
+    {
+        launcher run(pad("Pad", PAD_A_PORT_2));
+        ASSERT_TRUE(run.ready());
+        EXPECT_EQ(0, run.close());
+    }
+    launcher run(pad("Pad", PAD_A_PORT_2) + pad("Pad", PAD_A_PORT_3));
+    ASSERT_TRUE(run.ready());
+    std::string file = data_file_bytes();
+    EXPECT_EQ(2u, count_of(file, device_line(PAD_A_PORT_2, MODEL, "Pad", 2))) << file;
+    EXPECT_EQ(2u, count_of(file, device_line(PAD_A_PORT_3, MODEL, "Pad", 0))) << file;
+    EXPECT_EQ(std::string::npos, file.find(file_guid(PAD_A))) << file;
     EXPECT_NE(std::string::npos, file.find(player_line(1, PAD_A_PORT_2, 2)));
     EXPECT_EQ(0, run.close());
 }

@@ -277,9 +277,9 @@ TEST_F(controllers_page, bindings_follow_a_pad_to_another_port)
     // The second player's map of the pad held the defaults: so does the new one.
     EXPECT_STREQ("Y Axis +", map_of(1, PAD_A_MOVED)->actions[6].control_name);
     std::string file = data_file_bytes();
-    // The old maps stay in the file; the game finds the new ones by their
-    // instance GUID.
-    EXPECT_EQ(2u, count_of(file, device_line(PAD_A, UNKNOWN_MODEL, "Pad", 1)));
+    // The maps moved with the pad; the game finds them by their instance
+    // GUID.
+    EXPECT_EQ(0u, count_of(file, device_line(PAD_A, UNKNOWN_MODEL, "Pad", 1)));
     EXPECT_EQ(2u, count_of(file, device_line(PAD_A_MOVED, UNKNOWN_MODEL, "Pad", 1)));
     size_t moved = file.find(device_line(PAD_A_MOVED, UNKNOWN_MODEL, "Pad", 1));
     EXPECT_NE(std::string::npos, file.find("\t\t\t\"Accelerate\"=\"Button 5\"=12:5\r\n", moved));
