@@ -178,6 +178,17 @@ static void skip_oversized_value(HKEY key, DWORD index)
                 name, (unsigned long) type, (unsigned long) data_size);
 }
 
+// Text after the string's first NUL. NULs alone after it (a common slip of
+// programs that write the buffer's size) leave the string as it is.
+static bool has_text_after_nul(const BYTE *data, DWORD data_size)
+{
+    size_t length = strnlen((const char *) data, data_size);
+    for (size_t i = length; i < data_size; i++)
+        if (data[i] != '\0')
+            return true;
+    return false;
+}
+
 void load_settings(void)
 {
     HKEY software_key, company_key, project_key;
@@ -224,7 +235,7 @@ void load_settings(void)
                            MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), text, sizeof text, NULL);
             fatal_error("Failed to enumerate values from the registry - %s", text);
         }
-        if (type == REG_SZ && data_size > 1 && strnlen((const char *) data, data_size) + 1 < data_size)
+        if (type == REG_SZ && has_text_after_nul(data, data_size))
         {
             // Text after a NUL would be lost when the store writes the value
             // back: it is not ours to shorten. One of our own names gets the

@@ -273,7 +273,10 @@ static BOOL CALLBACK enumerate_axis(LPCDIDEVICEOBJECTINSTANCEA object, LPVOID co
         mapping_code = AXIS_RZ;
         break;
     default:
-        warning_box("Unknown axis passed into callback function");
+        // A throttle or a wheel's third pedal would otherwise stop every
+        // capture with this box.
+        if (first_unknown_axis_of_device(config_instance_guid))
+            warning_box("Unknown axis passed into callback function");
         return DIENUM_CONTINUE;
     }
 

@@ -9,6 +9,28 @@
 
 axis_range axis_ranges[NUM_MAPPING_CODES];
 
+// More units than can be attached at once may come and go while the
+// launcher is open; past this many the oldest is told again.
+#define MAX_TOLD_DEVICES 32
+static GUID told_devices[MAX_TOLD_DEVICES];
+static int told_device_count = 0;
+
+int first_unknown_axis_of_device(const GUID *instance_guid)
+{
+    int kept = told_device_count < MAX_TOLD_DEVICES ? told_device_count : MAX_TOLD_DEVICES;
+    for (int i = 0; i < kept; i++)
+        if (guids_equal(&told_devices[i], instance_guid))
+            return 0;
+    told_devices[told_device_count % MAX_TOLD_DEVICES] = *instance_guid;
+    told_device_count++;
+    return 1;
+}
+
+void forget_unknown_axis_devices(void)
+{
+    told_device_count = 0;
+}
+
 void reset_axis_ranges(void)
 {
     for (int i = 0; i < NUM_MAPPING_CODES; i++)

@@ -56,6 +56,13 @@ int is_key_press(uint32_t event_data);
 // The DirectInput key code of a captured key press; -1 for Escape.
 int keyboard_capture_result(uint32_t key_code);
 
+// A device with an axis that the capture does not know (a slider: a
+// throttle, a wheel's third pedal): gives 1 the first time it is asked for
+// the device (the player is told once), 0 after that, until the devices
+// are forgotten again at the controllers' start-up.
+int first_unknown_axis_of_device(const GUID *instance_guid);
+void forget_unknown_axis_devices(void);
+
 // Waits the 100 ms, reads the device again and gives the axis's value in
 // that confirming reading.
 typedef int32_t (*confirm_axis_function)(int mapping_code, void *context);

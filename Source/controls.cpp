@@ -12,6 +12,7 @@
 #include "ctrl_file.h"
 #include "ctrl_def.h"
 #include "ctrl_cfg.h"
+#include "capture_logic.h"
 #include "REGISTRY.h"
 #include "string_ids.h"
 
@@ -101,9 +102,11 @@ static BOOL CALLBACK enumerate_controller(LPCDIDEVICEINSTANCEA instance, LPVOID)
     return DIENUM_CONTINUE;
 }
 
+// Attached only: without the flag Windows also lists controllers that are
+// installed but unplugged, which no player can play with.
 static HRESULT enumerate_controllers(void)
 {
-    return directinput_object->EnumDevices(DI8DEVCLASS_GAMECTRL, enumerate_controller, NULL, DIEDFL_ALLDEVICES);
+    return directinput_object->EnumDevices(DI8DEVCLASS_GAMECTRL, enumerate_controller, NULL, DIEDFL_ATTACHEDONLY);
 }
 
 static void fill_new_maps(int player_index)
@@ -198,11 +201,29 @@ static bool settle_players_choices(const GUID line_guids[MAX_PLAYERS])
     return remembered;
 }
 
+// The map that a damaged file stopped in: what the file did not provide of
+// it is what a new map would get, so that no player is left without brake
+// or steering.
+static void default_unread_actions(void)
+{
+    const unread_map_actions *unread = &controller_file_unread;
+    if (unread->first_action < 0)
+        return;
+    if (unread->joystick_map)
+        load_default_actions_from(unread->joystick_map->actions, &unread->joystick_map->product_guid,
+                                  unread->player_index, unread->first_action);
+    else
+        load_default_actions_from(get_keyboard_action_map(unread->player_index, NULL), NULL, unread->player_index,
+                                  unread->first_action);
+}
+
 // The store from the file and the attached controllers, as a start finds
 // them; gives whether the players' remembered controllers changed.
 static bool read_store_from_file(void)
 {
     int found = read_controller_data_file();
+    if (found == CONTROLLER_FILE_DAMAGED)
+        default_unread_actions();
     sync_maps_with_attached();
     for (int player_index = 0; player_index < MAX_PLAYERS; player_index++)
         fill_new_maps(player_index);
@@ -220,6 +241,7 @@ void init_controls_page(void)
 {
     clear_attached_joysticks();
     init_controller_database();
+    forget_unknown_axis_devices();
     register_remembered_controllers();
 
     // From the system folder by full path, never a planted dinput8.dll.
@@ -347,6 +369,21 @@ static void show_player_choice(int player_index)
     EnableWindow(control(CONTROLLER_TYPE_LIST), device != NULL);
 }
 
+// Both players on one game controller is allowed (both cars answer it),
+// and named, as a shared key is; the choice stands.
+static void warn_of_shared_controller(int player_index)
+{
+    joystick_device *device = players_joystick[player_index];
+    if (!device || device != players_joystick[1 - player_index])
+        return;
+    char heading[TEXT_BUFFER_SIZE], kept[TEXT_BUFFER_SIZE], name[CONTROLLER_LIST_NAME_SIZE];
+    load_language_string(player_index == 0 ? IDS_SHARED_PAD_PLAYER_2 : IDS_SHARED_PAD_PLAYER_1, heading,
+                         sizeof heading);
+    load_language_string(IDS_SHARED_PAD_KEPT, kept, sizeof kept);
+    get_controller_list_name(device->device_index, name, sizeof name);
+    owned_warning_box(main_window, "%s\n\n\"%s\"\n\n%s", heading, name, kept);
+}
+
 static void on_controller_selected(void)
 {
     int player_index = selected_player();
@@ -366,6 +403,8 @@ static void on_controller_selected(void)
     // Now both on the keyboard: keys they share are named; the choice stands.
     if (previous && !players_joystick[player_index])
         warn_of_shared_keys(main_window, player_index);
+    else if (players_joystick[player_index] != previous)
+        warn_of_shared_controller(player_index);
 }
 
 static void on_controller_type_selected(void)
@@ -461,7 +500,11 @@ static void fill_controller_list(void)
     SendMessageA(controller_list, CB_RESETCONTENT, 0, 0);
     add_language_string(controller_list, IDS_CONTROLS_KEYBOARD);
     for (int i = 0; i < attached_joystick_count; i++)
-        SendMessageA(controller_list, CB_ADDSTRING, 0, (LPARAM) attached_joysticks[i].product_name);
+    {
+        char name[CONTROLLER_LIST_NAME_SIZE];
+        get_controller_list_name(i, name, sizeof name);
+        SendMessageA(controller_list, CB_ADDSTRING, 0, (LPARAM) name);
+    }
 }
 
 static void refresh_controls_page(void)

@@ -275,6 +275,20 @@ joystick_device *add_attached_joystick(const char *product_name, const GUID *ins
     return device;
 }
 
+void get_controller_list_name(int device_index, char *buffer, size_t buffer_size)
+{
+    ASSERT ((device_index >= 0) && (device_index < attached_joystick_count));
+    const char *name = attached_joysticks[device_index].product_name;
+    int number = 1;
+    for (int i = 0; i < device_index; i++)
+        if (strcmp(attached_joysticks[i].product_name, name) == 0)
+            number++;
+    if (number == 1)
+        snprintf(buffer, buffer_size, "%s", name);
+    else
+        snprintf(buffer, buffer_size, "%s (%d)", name, number);
+}
+
 joystick_device *find_attached_joystick(const GUID *instance_guid)
 {
     for (int i = 0; i < attached_joystick_count; i++)

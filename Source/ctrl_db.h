@@ -121,6 +121,12 @@ void clear_attached_joysticks(void);
 // Appends a device (device_index = its position, type 0); NULL when full.
 joystick_device *add_attached_joystick(const char *product_name, const GUID *instance_guid,
                                        const GUID *product_guid);
+// The attached device's entry in the players' controller lists: its
+// product name, and for the second and later units of one name (two pads
+// of one model) their number among them in attachment order, "Pad (2)".
+// The data file keeps the product name alone.
+#define CONTROLLER_LIST_NAME_SIZE 272
+void get_controller_list_name(int device_index, char *buffer, size_t buffer_size);
 // The attached device with this instance GUID, or NULL.
 joystick_device *find_attached_joystick(const GUID *instance_guid);
 

@@ -343,3 +343,23 @@ done:
         }
     return controller_type;
 }
+
+void load_default_actions_from(action_mapping *map, const GUID *product_guid, int player_index, int first_action)
+{
+    ASSERT (map);
+    const action_mapping *table = product_guid ? joystick_actions : keyboard_actions;
+    int count = product_guid ? NUM_JOYSTICK_ACTIONS : NUM_KEYBOARD_ACTIONS;
+    action_mapping fresh[NUM_JOYSTICK_ACTIONS];
+    for (int a = 0; a < count; a++)
+    {
+        fresh[a] = table[a];
+        unbind_action(&fresh[a]);
+    }
+    load_default_mapping(fresh, product_guid, player_index);
+    for (int a = first_action < 0 ? 0 : first_action; a < count; a++)
+    {
+        snprintf(map[a].control_name, sizeof map[a].control_name, "%s", fresh[a].control_name);
+        map[a].mapping_code = fresh[a].mapping_code;
+        map[a].button_index = fresh[a].button_index;
+    }
+}

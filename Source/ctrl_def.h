@@ -10,6 +10,11 @@
 // always give -1).
 int load_default_mapping(action_mapping *action_mapping_ptr, const GUID *product_guid, int player_index);
 
+// The actions of map from first_action on get what a new map gets: the
+// database's defaults over unbound actions, as load_default_mapping lays
+// them on a fresh map; the actions before first_action are left alone.
+void load_default_actions_from(action_mapping *map, const GUID *product_guid, int player_index, int first_action);
+
 // Path of the database: "..\data\data\ascii\ctrllers\ctrllers.cdb" from the
 // launcher's folder.
 void get_controller_database_path(char *buffer, size_t buffer_size);

@@ -135,6 +135,14 @@ static void skip_brace(text_file_data *text, int skip_leading_space, char brace)
 // ---- Data file
 
 int controller_data_file_held = 0;
+unread_map_actions controller_file_unread = { 0, NULL, -1 };
+
+static void note_unread_actions(int player_index, joystick_action_map *joystick_map, int first_action)
+{
+    controller_file_unread.player_index = player_index;
+    controller_file_unread.joystick_map = joystick_map;
+    controller_file_unread.first_action = first_action;
+}
 
 // The longest suffix the backups add: ".bak9".
 #define BACKUP_SUFFIX_ROOM 5
@@ -623,6 +631,7 @@ static int read_joystick_map(text_file_data *text, const char *path, int player_
         read_text_line(text, line, sizeof line);
         if (!read_action_line(line, joystick_actions[a].action_name, &map->actions[a]))
         {
+            note_unread_actions(player_index, map, a);
             queue_warning("Error in controller data file: \"%s\" (action list isn't correct)", path);
             return 0;
         }
@@ -673,6 +682,7 @@ static int read_player(text_file_data *text, const char *path, int player_index)
         read_text_line(text, line, sizeof line);
         if (!read_action_line(line, keyboard_actions[a].action_name, &keyboard_map[a]))
         {
+            note_unread_actions(player_index, NULL, a);
             queue_warning("Error in controller data file: \"%s\" (action list isn't correct)", path);
             return 0;
         }
@@ -692,6 +702,7 @@ int read_controller_data_file(void)
 {
     ASSERT (controller_database_initialised);
     controller_data_file_held = 0;
+    note_unread_actions(0, NULL, -1);
     char path[CONTROLLER_PATH_SIZE];
     if (!get_controller_data_file_path(path, sizeof path))
     {

@@ -27,6 +27,18 @@ enum
 // Every warning about the file is queued (MISC.h), for the caller to show
 // once the store, the file's hold and its backup are settled.
 int read_controller_data_file(void);
+
+// Where the last reading of a damaged file stopped: the map it was reading
+// (a joystick map, or the player's keyboard map when joystick_map is NULL)
+// and the first of its actions that the file did not provide; first_action
+// is -1 when no map was cut short.
+struct unread_map_actions
+{
+    int player_index;
+    joystick_action_map *joystick_map;
+    int first_action;
+};
+extern unread_map_actions controller_file_unread;
 // Keeps a damaged file as "ctrllers.dat.bak" before it is rewritten; a
 // backup that exists is never overwritten: the next one is
 // "ctrllers.dat.bak2", up to "ctrllers.dat.bak9", and a file that one of

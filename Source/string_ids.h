@@ -87,6 +87,12 @@
 #define IDS_SHARED_KEYS_PLAYER_2            241
 #define IDS_SHARED_KEYS_KEPT                242
 
+// A game controller that both players use: the heading naming the other
+// player (the first, the second), then the closing line
+#define IDS_SHARED_PAD_PLAYER_1             243
+#define IDS_SHARED_PAD_PLAYER_2             244
+#define IDS_SHARED_PAD_KEPT                 245
+
 // Capture prompts
 #define IDS_CAPTURE_KEYBOARD                219
 #define IDS_CAPTURE_JOYSTICK                220

@@ -10,6 +10,13 @@
 //                                  in the name \n, \r and \t stand for a
 //                                  line feed, a carriage return and a tab,
 //                                  \\ and \" for themselves
+//   installed "<product name>" {instance guid} {product guid}
+//                                  a controller installed but not attached
+//                                  (unplugged): EnumDevices lists it only
+//                                  without DIEDFL_ATTACHEDONLY, as Windows
+//                                  does, GetDeviceStatus gives
+//                                  DI_NOTATTACHED and its device cannot be
+//                                  acquired (DIERR_UNPLUGGED)
 //   axis <offset> [<min> <max>]    an axis object of the last controller;
 //                                  no range: GetProperty(DIPROP_RANGE) fails
 //   slider <offset>                a slider object of the last controller
@@ -71,6 +78,7 @@ struct scenario_controller
     std::string name;
     GUID instance_guid;
     GUID product_guid;
+    bool attached;
     std::vector<scenario_object> objects;
 };
 
@@ -207,10 +215,11 @@ void load_scenario(void)
         std::vector<std::string> w = split_words(line);
         if (w.empty())
             continue;
-        if (w[0] == "controller" && w.size() >= 4)
+        if ((w[0] == "controller" || w[0] == "installed") && w.size() >= 4)
         {
             scenario_controller controller;
             controller.name = w[1];
+            controller.attached = w[0] == "controller";
             parse_guid(w[2].c_str(), &controller.instance_guid);
             parse_guid(w[3].c_str(), &controller.product_guid);
             current.controllers.push_back(controller);
@@ -524,6 +533,8 @@ struct device final : public IDirectInputDevice8A
             log_line("Acquire %s", kind());
         if (FAILED(result))
             return result;
+        if (!keyboard && !info.attached)
+            return DIERR_UNPLUGGED;
         if (acquired)
             return S_FALSE;
         acquired = true;
@@ -746,6 +757,8 @@ struct directinput final : public IDirectInput8A
         if (type == DI8DEVCLASS_GAMECTRL || type == DI8DEVCLASS_ALL)
             for (const scenario_controller &controller : current.controllers)
             {
+                if (!controller.attached && (flags & DIEDFL_ATTACHEDONLY))
+                    continue;
                 DIDEVICEINSTANCEA instance;
                 memset(&instance, 0, sizeof instance);
                 instance.dwSize = sizeof instance;
@@ -765,7 +778,14 @@ struct directinput final : public IDirectInput8A
                  calls, stopped ? " stopped" : "");
         return DI_OK;
     }
-    STDMETHOD(GetDeviceStatus)(REFGUID) { return DI_OK; }
+    STDMETHOD(GetDeviceStatus)(REFGUID guid)
+    {
+        load_scenario();
+        for (const scenario_controller &controller : current.controllers)
+            if (IsEqualGUID(guid, controller.instance_guid))
+                return controller.attached ? DI_OK : DI_NOTATTACHED;
+        return DIERR_DEVICENOTREG;
+    }
     STDMETHOD(RunControlPanel)(HWND, DWORD) { return DIERR_UNSUPPORTED; }
     STDMETHOD(Initialize)(HINSTANCE, DWORD) { return DI_OK; }
     STDMETHOD(FindDevice)(REFGUID, LPCSTR, LPGUID) { return DIERR_UNSUPPORTED; }

@@ -123,6 +123,32 @@ TEST(keyboard, escape_cancels_any_other_key_is_taken)
     EXPECT_EQ(0x54, keyboard_capture_result(0x54));
 }
 
+TEST(unknown_axes, each_device_is_told_once_until_forgotten)
+{
+    forget_unknown_axis_devices();
+    GUID wheel = {}, stick = {};
+    wheel.Data1 = 1;
+    stick.Data1 = 2;
+    EXPECT_EQ(1, first_unknown_axis_of_device(&wheel));
+    EXPECT_EQ(0, first_unknown_axis_of_device(&wheel));
+    EXPECT_EQ(1, first_unknown_axis_of_device(&stick));
+    EXPECT_EQ(0, first_unknown_axis_of_device(&wheel));
+    forget_unknown_axis_devices();
+    EXPECT_EQ(1, first_unknown_axis_of_device(&wheel));
+    // Past the devices it keeps, the oldest is told again, never one beyond.
+    for (uint32_t i = 100; i < 140; i++)
+    {
+        GUID unit = {};
+        unit.Data1 = i;
+        EXPECT_EQ(1, first_unknown_axis_of_device(&unit)) << i;
+    }
+    EXPECT_EQ(1, first_unknown_axis_of_device(&wheel));
+    GUID latest = {};
+    latest.Data1 = 139;
+    EXPECT_EQ(0, first_unknown_axis_of_device(&latest));
+    forget_unknown_axis_devices();
+}
+
 // Confirming readings by axis; records which axes were confirmed.
 struct fake_confirmation
 {

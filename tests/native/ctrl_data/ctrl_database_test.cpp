@@ -118,6 +118,41 @@ TEST_F(database_test, keyboard_gets_no_fallback)
         EXPECT_EQ(action.mapping_code, -1);
 }
 
+// What a damaged file did not provide of a map: from that action on, what
+// a fresh map gets (the defaults, unbound where there are none, the
+// fallback for an unknown model); the actions before it stay.
+TEST_F(database_test, actions_from_one_on_get_what_a_new_map_gets)
+{
+    database(std::string(KEYBOARD_2) + "\tACCELERATE:DIK_W\n\tBRAKE:DIK_S\n\tSTEER_LEFT:DIK_A\nEND\n" + PAD_BEGIN +
+             "\tBRAKE:AXIS_Z+\nEND\n");
+    for (action_mapping &action : keyboard)
+    {
+        action.mapping_code = BUTTON;
+        action.button_index = 0x10;
+        strcpy(action.control_name, "Q");
+    }
+    load_default_actions_from(keyboard, nullptr, 1, 1);
+    expect_binding(keyboard[KEYBOARD_ACCELERATE], BUTTON, 0x10, "Q");
+    expect_binding(keyboard[KEYBOARD_BRAKE], BUTTON, 0x1F, "S");
+    expect_binding(keyboard[KEYBOARD_CHANGE_VIEW], -1, -1, "");
+    expect_binding(keyboard[KEYBOARD_STEER_LEFT], BUTTON, 0x1E, "A");
+
+    for (action_mapping &action : joystick)
+    {
+        action.mapping_code = BUTTON;
+        action.button_index = 20;
+        strcpy(action.control_name, "Button 20");
+    }
+    load_default_actions_from(joystick, &PAD, 0, JOYSTICK_BRAKE);
+    expect_binding(joystick[JOYSTICK_ACCELERATE], BUTTON, 20, "Button 20");
+    expect_binding(joystick[JOYSTICK_BRAKE], AXIS_Z, 1, "Z Axis +");
+    expect_binding(joystick[JOYSTICK_STEER_LEFT], -1, -1, "");
+    load_default_actions_from(joystick, &WHEEL, 0, JOYSTICK_STEER_RIGHT);
+    expect_binding(joystick[JOYSTICK_STEER_RIGHT], AXIS_X, 1, "X Axis +");
+    expect_binding(joystick[JOYSTICK_PAUSE_MENU], -1, -1, "");
+    expect_binding(joystick[JOYSTICK_BRAKE], AXIS_Z, 1, "Z Axis +");
+}
+
 TEST_F(database_test, keyboard_block_never_matches_a_joystick)
 {
     // An all-zero product GUID must not pick up the first player's keys.

@@ -271,6 +271,18 @@ TEST_F(file_test, map_stopped_midway_keeps_the_lines_before_the_fault)
     const action_mapping *actions = first_joystick_action_map(0)->actions;
     EXPECT_EQ(actions[9].mapping_code, AXIS_X);
     EXPECT_EQ(actions[13].mapping_code, -1);
+    // Where the file stopped, for the defaults of what it did not provide.
+    EXPECT_EQ(controller_file_unread.player_index, 0);
+    EXPECT_EQ(controller_file_unread.joystick_map, first_joystick_action_map(0));
+    EXPECT_EQ(controller_file_unread.first_action, JOYSTICK_HANDBRAKE);
+
+    bytes = replace_once(golden("ctrllers_mixed.dat"), "\t\t\"Brake\"=\"Down\"=12:208", "\t\t\"Brakes\"=\"Down\"=12:208");
+    EXPECT_EQ(read_into_fresh_store(bytes), 0);
+    EXPECT_EQ(controller_file_unread.player_index, 0);
+    EXPECT_EQ(controller_file_unread.joystick_map, nullptr);
+    EXPECT_EQ(controller_file_unread.first_action, KEYBOARD_BRAKE);
+    EXPECT_EQ(read_into_fresh_store(golden("ctrllers_mixed.dat")), 1);
+    EXPECT_EQ(controller_file_unread.first_action, -1);
 }
 
 TEST_F(file_test, files_that_end_early)

@@ -357,6 +357,35 @@ TEST(registry_guid, text_reads_back_and_nothing_else_reads)
     }
 }
 
+// Two pads of one model look alike: the second and later are numbered in
+// the lists, in attachment order; the product names stay as they are.
+TEST_F(store_test, units_of_one_name_are_numbered_in_the_lists)
+{
+    const char *const names[] = { "Pad", "Wheel", "Pad", "Pad", "Wheel" };
+    const char *const listed[] = { "Pad", "Wheel", "Pad (2)", "Pad (3)", "Wheel (2)" };
+    GUID instance = make_guid(0, 0, 0, 0);
+    for (const char *name : names)
+    {
+        instance.Data1++;
+        add_attached_joystick(name, &instance, nullptr);
+    }
+    for (int i = 0; i < attached_joystick_count; i++)
+    {
+        char text[CONTROLLER_LIST_NAME_SIZE] = "?";
+        get_controller_list_name(i, text, sizeof text);
+        EXPECT_STREQ(listed[i], text) << i;
+        EXPECT_STREQ(names[i], attached_joysticks[i].product_name) << i;
+    }
+    std::string longest(259, 'n');
+    for (int i = 0; i < 3; i++)
+        add_attached_joystick(longest.c_str(), &instance, nullptr);
+    char text[CONTROLLER_LIST_NAME_SIZE];
+    get_controller_list_name(attached_joystick_count - 1, text, sizeof text);
+    EXPECT_EQ(longest + " (3)", text);
+    EXPECT_EQ(FATAL_TEXT(get_controller_list_name(attached_joystick_count, text, sizeof text))
+                  .rfind("ASSERT (device_index >= 0) && (device_index < attached_joystick_count) (", 0), 0u);
+}
+
 TEST_F(store_test, attached_list_holds_sixteen_devices)
 {
     GUID instance = make_guid(0, 0, 0, 0), product = usb_product_guid(0x045E, 0x028E);

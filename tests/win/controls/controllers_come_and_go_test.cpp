@@ -487,6 +487,80 @@ TEST_F(controllers_come_and_go, a_map_that_moved_is_not_handed_on_again_at_the_n
     EXPECT_EQ(0, run.close());
 }
 
+// Two pads of one model: the second and later units are numbered in the
+// list in attachment order ("Pad", "Pad (2)"), also one plugged in while
+// the launcher is open; the file keeps the product name.
+TEST_F(controllers_come_and_go, pads_of_one_model_are_numbered_in_the_list)
+{
+    launcher run(pad("Pad", PAD_A) + pad("Other", PAD_B) + pad("Pad", PAD_A_PORT_2));
+    ASSERT_TRUE(run.ready());
+    HWND list = run.control(CONTROLLER_LIST);
+    EXPECT_EQ("Pad", remote_combo_text(list, 1));
+    EXPECT_EQ("Other", remote_combo_text(list, 2));
+    EXPECT_EQ("Pad (2)", remote_combo_text(list, 3));
+    run.replug(pad("Pad", PAD_A) + pad("Other", PAD_B) + pad("Pad", PAD_A_PORT_2) + pad("Pad", PAD_A_PORT_3),
+               DBT_DEVICEARRIVAL);
+    ASSERT_TRUE(run.wait_for_controllers(5));
+    EXPECT_EQ("Pad (3)", remote_combo_text(list, 4));
+    run.choose(CONTROLLER_LIST, 4);
+    std::string file = data_file_bytes();
+    EXPECT_NE(std::string::npos, file.find(player_line(1, PAD_A_PORT_3, 0))) << file;
+    EXPECT_EQ(2u, count_of(file, device_line(PAD_A_PORT_3, MODEL, "Pad", 0))) << file;
+    EXPECT_EQ(std::string::npos, file.find("Pad (")) << file;
+    EXPECT_EQ(0, run.close());
+}
+
+// Both players on one pad: the launcher names it, as a shared key, and the
+// choice stands.
+TEST_F(controllers_come_and_go, both_players_on_one_pad_are_told_and_both_play_with_it)
+{
+    launcher run(pad("Pad A", PAD_A));
+    ASSERT_TRUE(run.ready());
+    run.choose(CONTROLLER_LIST, 1);
+    run.choose(PLAYER_LIST, 1);
+    // Posted: the box that the choice shows holds the launcher.
+    SendMessageA(run.control(CONTROLLER_LIST), CB_SETCURSEL, 1, 0);
+    PostMessageA(run.page, WM_COMMAND, MAKEWPARAM(CONTROLLER_LIST, CBN_SELCHANGE), (LPARAM) run.control(CONTROLLER_LIST));
+    foreign_box box;
+    ASSERT_TRUE(wait_for_process_box(run.process, 5000, &box));
+    EXPECT_EQ("Player 1 also plays with this controller:\n\n\"Pad A\"\n\nBoth cars answer it. The choice is kept "
+              "as it is.", box.text);
+    SendMessageA(box.window, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(wait_until([&] { return find_process_boxes(run.process).empty(); }, 5000));
+    std::string file = data_file_bytes();
+    EXPECT_NE(std::string::npos, file.find(player_line(1, PAD_A, 0))) << file;
+    EXPECT_NE(std::string::npos, file.find(player_line(2, PAD_A, 0))) << file;
+    EXPECT_EQ(0, run.close());
+}
+
+// A pad the player chose, unplugged but still installed: Windows would
+// list it, and the player would be put on a pad that is not there.
+TEST_F(controllers_come_and_go, a_chosen_pad_installed_but_unplugged_is_neither_listed_nor_chosen)
+{
+    start_and_choose(pad("Pad A", PAD_A) + pad("Pad B", PAD_B), 1, 1);
+    launcher run("installed \"Pad A\" " + guid_text(PAD_A) + " " + guid_text(MODEL) + "\n" + pad("Pad B", PAD_B));
+    ASSERT_TRUE(run.ready());
+    EXPECT_EQ(2, combo_count(run.control(CONTROLLER_LIST)));
+    EXPECT_EQ("Pad B", remote_combo_text(run.control(CONTROLLER_LIST), 1));
+    EXPECT_EQ(0, combo_selection(run.control(CONTROLLER_LIST)));
+    EXPECT_NE(std::string::npos, data_file_bytes().find(keyboard_player_line(1))) << data_file_bytes();
+    EXPECT_EQ(guid_text(PAD_A), remembered(1)) << "remembered while it is away";
+    EXPECT_EQ(0, run.close());
+}
+
+// A remembered controller stored with NULs after its text (as a program
+// that writes its buffer's size leaves it) is remembered all the same.
+TEST_F(controllers_come_and_go, a_remembered_pad_padded_with_nuls_is_the_players_again)
+{
+    start_and_choose(pad("Pad A", PAD_A), 2, 1);
+    delete_data_file();
+    write_project_value("Player 2 Controller", REG_SZ, guid_text(PAD_A) + std::string("\0\0\0", 3));
+    launcher run(pad("Pad A", PAD_A));
+    ASSERT_TRUE(run.ready());
+    EXPECT_NE(std::string::npos, data_file_bytes().find(player_line(2, PAD_A, 0))) << data_file_bytes();
+    EXPECT_EQ(0, run.close());
+}
+
 } // namespace
 
 int main(int argc, char **argv)

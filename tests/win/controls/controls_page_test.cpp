@@ -67,9 +67,21 @@ TEST_F(controllers_page, the_double_plays_directinput)
     ASSERT_NE(nullptr, GetProcAddress(GetModuleHandleA("dinput8.dll"), "dinput8_double_marker"))
         << "the system's dinput8.dll was loaded, not the double";
     EXPECT_TRUE(dinput8_log_has("DirectInput8Create version=0800 ansi=1 outer=none"));
-    EXPECT_TRUE(dinput8_log_has("EnumDevices type=4 flags=0 calls=1\n"));
+    EXPECT_TRUE(dinput8_log_has("EnumDevices type=4 flags=1 calls=1\n"));
     ASSERT_EQ(1, attached_joystick_count);
     EXPECT_STREQ("Double Pad", attached_joysticks[0].product_name);
+}
+
+// Windows lists controllers that are installed but unplugged unless asked
+// for attached ones only: such a controller is neither listed nor mapped.
+TEST_F(controllers_page, a_controller_installed_but_not_attached_is_not_listed)
+{
+    restart_controllers("installed \"Old Wheel\" " + guid_text(PAD_B) + " " + guid_text(KNOWN_WHEEL) + "\n" +
+                        controller_line("Pad A", PAD_A, UNKNOWN_MODEL));
+    ASSERT_EQ(1, attached_joystick_count);
+    EXPECT_STREQ("Pad A", attached_joysticks[0].product_name);
+    EXPECT_EQ(2, combo_count(page_control(CONTROLLER_LIST)));
+    EXPECT_EQ(std::string::npos, data_file_bytes().find(file_guid(PAD_B)));
 }
 
 TEST_F(controllers_page, without_game_controllers_only_the_keyboard_is_offered)
@@ -499,6 +511,39 @@ TEST_F(controllers_page, choosing_the_keyboard_beside_a_keyboard_player_names_th
         EXPECT_NE(std::string::npos, file.find("PLAYER 2" + std::string(KEYBOARD_PLAYER_LINE))) << c.what;
         EXPECT_NE(std::string::npos, file.find("\t\t\"Brake\"=\"Up\"=12:200\r\n")) << c.what;
     }
+}
+
+// Both players on one pad is allowed (both cars answer it) and named once,
+// at the choice that makes it so, with the pad as the lists show it.
+TEST_F(controllers_page, choosing_the_other_players_pad_names_it_and_the_choice_stands)
+{
+    restart_controllers(controller_line("Pad", PAD_A, UNKNOWN_MODEL) + controller_line("Pad", PAD_B, UNKNOWN_MODEL));
+    HWND players = page_control(PLAYER_LIST);
+    HWND controllers = page_control(CONTROLLER_LIST);
+    choose_combo(controllers, 2);
+    choose_combo(players, 1);
+    choose_combo(controllers, 1);
+    EXPECT_TRUE(recorded_boxes().empty()) << "another pad than the first player's";
+    choose_combo(controllers, 2);
+    std::vector<recorded_box> boxes = recorded_boxes();
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ("Player 1 also plays with this controller:\n\n\"Pad (2)\"\n\nBoth cars answer it. The choice is kept "
+              "as it is.", boxes[0].text);
+    EXPECT_EQ("", boxes[0].title);
+    EXPECT_EQ(main_window, boxes[0].owner);
+    EXPECT_EQ(players_joystick[0], players_joystick[1]);
+    std::string file = data_file_bytes();
+    EXPECT_NE(std::string::npos, file.find("PLAYER 1:\"" + file_guid(PAD_B) + "\":0\r\n")) << file;
+    EXPECT_NE(std::string::npos, file.find("PLAYER 2:\"" + file_guid(PAD_B) + "\":0\r\n")) << file;
+
+    // The same pad chosen again, or a switch of the player shown, says nothing more.
+    clear_recorded_boxes();
+    choose_combo(controllers, 2);
+    choose_combo(players, 0);
+    EXPECT_TRUE(recorded_boxes().empty());
+    // Nor does either player's move to the keyboard.
+    choose_combo(controllers, 0);
+    EXPECT_TRUE(recorded_boxes().empty());
 }
 
 TEST(controllers_start_up, directinput_that_cannot_be_made_is_fatal)

@@ -135,6 +135,30 @@ TEST_F(data_file_end_to_end, a_pad_named_with_a_line_feed_keeps_its_bindings_ove
     }
 }
 
+// A cut in the second player's keyboard map, after "Accelerate": the
+// actions the file no longer provides take the player's defaults (not
+// "UNMAPPED"), the damaged file is kept as the backup, and the player who
+// had chosen a joystick still has it.
+TEST_F(data_file_end_to_end, a_damaged_file_leaves_no_player_without_brake_or_steering)
+{
+    write_dinput8_scenario("controller \"Pad\" " + guid_text(PAD) + " " + guid_text(PAD_MODEL) + "\naxis 0 0 65535\n");
+    HWND main = NULL;
+    EXPECT_EQ(std::vector<std::string>{}, start(&main));
+    choose_controller(main, 1);
+    close(main);
+    std::string file = data_file_bytes();
+    size_t keys = player_2_keys(file);
+    ASSERT_NE(std::string::npos, keys);
+    std::string damaged = file.substr(0, keys) + replaced(file.substr(keys), "\t\t\"Brake\"=\"S\"=12:31\r\n", "\t\t\"Br");
+    ASSERT_TRUE(write_file_bytes(path, damaged));
+
+    EXPECT_EQ(std::vector<std::string>{ "Error in controller data file: \"" + path + "\" (action list isn't correct)" },
+              start(&main));
+    close(main);
+    EXPECT_EQ(damaged, read_file_bytes(path + ".bak"));
+    EXPECT_EQ(file, data_file_bytes()) << "the second player's keys are not the defaults";
+}
+
 struct unreadable_case
 {
     const char *what;

@@ -689,17 +689,27 @@ TEST_F(configuration_window, a_wheel_with_noisy_pedals_resting_at_the_top_binds_
     EXPECT_GT(atoi(log.c_str() + release + strlen("Release joystick polls=")), 100);
 }
 
-TEST_F(configuration_window, sliders_warn_once_each_at_every_capture)
+// A stick with a throttle, a wheel whose third pedal is a slider: the box
+// comes once for the device while the launcher is open, not for each
+// slider at every capture; the next run of the launcher tells it again.
+TEST_F(configuration_window, sliders_warn_once_per_device_while_the_launcher_is_open)
 {
-    write_dinput8_scenario(stick_scenario("state after 10 polls b0=128\n", "axis 0 0 65535\nslider 24\nslider 28\n"));
-    configure(&STICK, 1, [&](HWND window) {
-        select_row(window, 4);
-        assign_with_enter(window, "joystick");
-        assign_with_enter(window, "joystick");
-        press_keys({ VK_ESCAPE });
-    });
-    EXPECT_EQ(std::vector<std::string>(4, "Unknown axis passed into callback function"), box_texts());
-    EXPECT_STREQ("Button 0", stick_map(1)[4].control_name);
+    const std::string scenario = stick_scenario("state after 10 polls b0=128\n", "axis 0 0 65535\nslider 24\nslider 28\n");
+    for (int run = 1; run <= 2; run++)
+    {
+        SCOPED_TRACE(run);
+        restart_controllers(scenario);
+        clear_recorded_boxes();
+        configure(&STICK, 1, [&](HWND window) {
+            select_row(window, 4);
+            assign_with_enter(window, "joystick");
+            assign_with_enter(window, "joystick");
+            press_keys({ VK_ESCAPE });
+        });
+        EXPECT_EQ(std::vector<std::string>(1, "Unknown axis passed into callback function"), box_texts());
+        EXPECT_STREQ("Button 0", stick_map(1)[4].control_name);
+        EXPECT_EQ(2u, dinput8_log_count("Release joystick"));
+    }
 }
 
 TEST_F(configuration_window, escape_cancels_a_joystick_capture_and_the_close_box_waits)

@@ -16,6 +16,7 @@
 #include "MISC.h"
 #include "display_logic.h"
 #include "display.h"
+#include "AUDIO.h"
 #include "main.h"
 
 namespace
@@ -253,6 +254,44 @@ TEST_F(launcher_test, wrong_typed_settings_give_way_to_the_pages_defaults)
     EXPECT_EQ(0, wait_for_exit(process, 20000));
     for (const auto &setting : settings)
         EXPECT_TRUE(project_value_is(setting.name, setting.type, setting.expected));
+}
+
+// The page settings stored with NULs after their texts, as programs that
+// write their buffer's size leave them: each page shows the stored choice,
+// and "OK" leaves the values as they are.
+TEST_F(launcher_test, settings_padded_with_nuls_keep_their_choices)
+{
+    write_d3d8_scenario(TWO_ADAPTERS);
+    write_dsound_scenario("device Primary Sound Driver\ndevice Speakers (Onboard Audio)\n");
+    const struct { const char *name; std::string stored; } settings[] = {
+        { "Display Adapter", std::string("Shader Card\0\0", 13) },
+        { "Resolution", std::string("1024 x 768 x 32\0\0\0", 18) },
+        { "Audio Adapter", std::string("Speakers (Onboard Audio)\0\0", 26) },
+    };
+    for (const auto &setting : settings)
+        write_project_value(setting.name, REG_SZ, setting.stored);
+
+    start();
+    HWND page = wait_for_display_page(main);
+    ASSERT_TRUE(page != NULL);
+    HWND adapters = GetDlgItem(page, DISPLAY_ADAPTER_LIST), modes = GetDlgItem(page, DISPLAY_RESOLUTION_LIST);
+    ASSERT_TRUE(pump_until([&] { return combo_count(modes) == 3; }, 5000));
+    auto chosen = [](HWND combo) {
+        int selection = combo_selection(combo);
+        return selection < 0 ? std::string("(none)") : entries(combo)[selection];
+    };
+    EXPECT_EQ("Shader Card", chosen(adapters));
+    EXPECT_EQ("1024 x 768 x 32", chosen(modes));
+    SendMessageA(child_of_class(main, "SysTabControl32"), TCM_SETCURFOCUS, 1, 0);
+    HWND audio = wait_for_page(main, "Audio Page");
+    ASSERT_TRUE(audio != NULL);
+    HWND devices = GetDlgItem(audio, AUDIO_DEVICE_LIST);
+    ASSERT_TRUE(pump_until([&] { return combo_count(devices) == 2; }, 5000));
+    EXPECT_EQ("Speakers (Onboard Audio)", chosen(devices));
+    PostMessageA(GetDlgItem(main, MAIN_OK_BUTTON), BM_CLICK, 0, 0);
+    EXPECT_EQ(0, wait_for_exit(process, 20000));
+    for (const auto &setting : settings)
+        EXPECT_TRUE(project_value_is(setting.name, REG_SZ, setting.stored)) << setting.name;
 }
 
 // A value that is not ours and does not fit the store (a 1,200-byte binary

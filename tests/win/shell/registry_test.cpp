@@ -216,6 +216,33 @@ TEST_F(registry, values_the_store_cannot_hold_unchanged_are_skipped_and_kept)
         EXPECT_TRUE(project_value_is(k.name, k.type, k.bytes));
 }
 
+// A string followed by NULs only, as programs that write their buffer's
+// size leave it, is that string; the store keeps it and writes nothing.
+TEST_F(registry, a_string_padded_with_nuls_is_its_text)
+{
+    const struct { const char *name; std::string stored; const char *text; } cases[] = {
+        { "Resolution", std::string("1024 x 768 x 16\0\0", 17), "1024 x 768 x 16" },
+        { "Display Adapter", std::string("Card\0\0\0\0", 8), "Card" },
+        { "Audio Adapter", std::string("\0\0", 2), "" },
+        { "Player 1 Controller", std::string("{0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9}\0\0\0", 41),
+          "{0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9}" },
+    };
+    for (const auto &c : cases)
+        write_project_value(c.name, REG_SZ, c.stored);
+    load_settings();
+    for (const auto &c : cases)
+    {
+        char text[512] = "?";
+        save_data_handle handle = get_save_data(text, c.name, REG_SZ, sizeof text, "default");
+        ASSERT_NE(nullptr, handle) << c.name;
+        EXPECT_STREQ(c.text, text) << c.name;
+        EXPECT_EQ(strlen(c.text) + 1, handle->length) << c.name;
+    }
+    save_settings();
+    for (const auto &c : cases)
+        EXPECT_TRUE(project_value_is(c.name, REG_SZ, c.stored)) << c.name;
+}
+
 TEST_F(registry, string_longer_than_the_field_is_cut)
 {
     std::string long_text(700, 'a');
