@@ -166,7 +166,13 @@ TEST_F(keyboard_use, every_list_of_the_pages_is_a_drop_down_list_that_typing_lea
     {
         if (page > 0)
             xdotool("key ctrl+Next");
-        ASSERT_TRUE(wait_until([&] { return open_page(main) == page; }, 3000)) << page;
+        // The page window is there before its controls: the page is set up
+        // once its first control has the focus.
+        ASSERT_TRUE(wait_until([&] {
+            HWND window = page_window(main, page);
+            HWND focus = focus_in_thread_of(main);
+            return open_page(main) == page && focus && IsChild(window, focus);
+        }, 3000)) << page;
         for (HWND list : find_child_windows(page_window(main, page), "ComboBox", NULL, false))
         {
             lists++;
