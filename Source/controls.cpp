@@ -26,6 +26,9 @@ IDirectInput8A *directinput_object = NULL;
 static bool controls_class_registered = false;
 // A notification came and its listing has not run yet.
 static bool relisting_pending = false;
+// The players whose pad a listing took away (bit 1 << player_index): on
+// the keyboard now, they may share keys with the other keyboard player.
+static unsigned int players_put_on_keyboard = 0;
 
 // Each player's chosen game controller, remembered while it is away: the
 // unit's instance GUID, zero for the keyboard. The game reads none of it.
@@ -308,6 +311,9 @@ static void relist_controllers(void)
             fill_new_maps(player_index);
         remembered = settle_players_choices(line_guids);
     }
+    for (int player_index = 0; player_index < MAX_PLAYERS; player_index++)
+        if (!guid_is_zero(&line_guids[player_index]) && !players_joystick[player_index])
+            players_put_on_keyboard |= 1u << player_index;
     if (remembered)
         save_settings();
     if (!config_window)
@@ -337,13 +343,33 @@ void run_pending_relisting(void)
         relist_controllers();
 }
 
+// A player put on the keyboard by an unplugged pad is told of the keys he
+// now shares with the other keyboard player, as at a choice of the
+// keyboard, once nothing else is up: no box, no capture, no Configuration
+// window (whose closing comes back here). One notice names the keys for
+// both.
+static void name_keys_shared_after_unplug(void)
+{
+    if (!players_put_on_keyboard || launcher_busy() || config_window)
+        return;
+    unsigned int players = players_put_on_keyboard;
+    players_put_on_keyboard = 0;
+    for (int player_index = 0; player_index < MAX_PLAYERS; player_index++)
+        if ((players & (1u << player_index)) && !players_joystick[player_index]
+            && warn_of_shared_keys(main_window, player_index))
+            break;
+}
+
 void on_relist_timer(void)
 {
     // Whatever the launcher is in the middle of (start-up, a box, a
     // capture with a device of its own) ends first: the timer comes back
     // until then.
     if (!launcher_busy())
+    {
         run_pending_relisting();
+        name_keys_shared_after_unplug();
+    }
 }
 
 // ---- The page
@@ -429,6 +455,7 @@ static void on_configure(void)
     joystick_device *device = players_joystick[player_index];
     run_controller_configuration(device ? &device->instance_guid : NULL, player_index);
     write_changed_controller_data_file();
+    name_keys_shared_after_unplug();
 }
 
 // Bindings only: the controller type is the player's own choice in the

@@ -533,6 +533,59 @@ TEST_F(controllers_come_and_go, both_players_on_one_pad_are_told_and_both_play_w
     EXPECT_EQ(0, run.close());
 }
 
+// The box that the launcher shows now with this text, if any.
+HWND process_box_with(const launcher &run, const std::string &text)
+{
+    for (const foreign_box &box : find_process_boxes(run.process))
+        if (box.text == text)
+            return box.window;
+    return NULL;
+}
+
+// The first player's pad unplugged while the second player is on the
+// keyboard with a key of the first player's keyboard map: the first player
+// is on the keyboard now, and the keys they share are named as at a choice
+// of the keyboard, once the box that is up meanwhile has been answered.
+TEST_F(controllers_come_and_go, a_pad_unplugged_names_the_keys_its_player_now_shares_once_no_box_is_up)
+{
+    start_and_choose(pad("Pad A", PAD_A), 1, 1);
+    std::string shared = replaced(data_file_bytes(), "\t\t\"Accelerate\"=\"W\"=12:17\r\n",
+                                  "\t\t\"Accelerate\"=\"Up\"=12:200\r\n");
+    FILE *file = fopen(data_file_path().c_str(), "wb");
+    ASSERT_NE(nullptr, file);
+    fwrite(shared.data(), 1, shared.size(), file);
+    fclose(file);
+
+    launcher run(pad("Pad A", PAD_A));
+    ASSERT_TRUE(run.ready());
+    ASSERT_EQ(1, combo_selection(run.control(CONTROLLER_LIST)));
+    const std::string loaded = "The default mapping has been loaded.";
+    PostMessageA(run.page, WM_COMMAND, MAKEWPARAM(LOAD_DEFAULTS_BUTTON, BN_CLICKED), (LPARAM) run.control(LOAD_DEFAULTS_BUTTON));
+    HWND box = NULL;
+    ASSERT_TRUE(wait_until([&] { return (box = process_box_with(run, loaded)) != NULL; }, 5000));
+
+    run.replug("", DBT_DEVICEREMOVECOMPLETE);
+    // Well past the moment the listing would come without the box.
+    Sleep(1500);
+    EXPECT_EQ(1u, find_process_boxes(run.process).size()) << "a second box over the first";
+    SendMessageA(box, WM_COMMAND, IDOK, 0);
+
+    const std::string named = "Player 2 also plays on the keyboard and uses these keys too:\n\n\"Up\" (Accelerate)\n\n"
+                              "Both cars answer these keys. The bindings are kept as they are.";
+    HWND notice = NULL;
+    EXPECT_TRUE(wait_until([&] { return (notice = process_box_with(run, named)) != NULL; }, 5000))
+        << "the shared keys are not named";
+    if (notice)
+        SendMessageA(notice, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(run.wait_for_controllers(1));
+    EXPECT_EQ(0, combo_selection(run.control(CONTROLLER_LIST)));
+    EXPECT_TRUE(wait_until([&] { return find_process_boxes(run.process).empty(); }, 5000)) << "named twice";
+    Sleep(700);
+    EXPECT_TRUE(find_process_boxes(run.process).empty()) << "named twice";
+    EXPECT_NE(std::string::npos, data_file_bytes().find(keyboard_player_line(1)));
+    EXPECT_EQ(0, run.close());
+}
+
 // A pad the player chose, unplugged but still installed: Windows would
 // list it, and the player would be put on a pad that is not there.
 TEST_F(controllers_come_and_go, a_chosen_pad_installed_but_unplugged_is_neither_listed_nor_chosen)
