@@ -285,7 +285,9 @@ TEST_F(configuration_window, assign_and_remove_need_a_selected_row)
         SendMessageA(item(window, ASSIGN_BUTTON), BM_CLICK, 0, 0);
         press_keys({ VK_DELETE });
         SendMessageA(item(window, REMOVE_BUTTON), BM_CLICK, 0, 0);
-        Sleep(200);
+        // Delete is typed: its box may come after Remove's, and a close
+        // that arrives while a box is up is not taken.
+        wait_until([] { return recorded_box_count() >= 3 && !find_window_of_class("#32770"); }, 5000);
         PostMessageA(window, WM_COMMAND, 0, 0);
     });
     EXPECT_EQ(std::vector<std::string>(3, "Please select an action first."), box_texts());

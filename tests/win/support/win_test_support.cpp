@@ -1,10 +1,13 @@
 #include "win_test_support.h"
 
+#include <atomic>
 #include <stdio.h>
 #include <string.h>
 
 static HHOOK box_hook = NULL;
 static std::vector<recorded_box> boxes;
+// Read by a test's other thread while the boxes come.
+static std::atomic<int> box_count(0);
 
 static std::string window_text(HWND window)
 {
@@ -55,6 +58,7 @@ static LRESULT CALLBACK box_hook_proc(int code, WPARAM wparam, LPARAM lparam)
             box.title = window_text(call->hwnd);
             box.owner = GetWindow(call->hwnd, GW_OWNER);
             boxes.push_back(box);
+            box_count++;
             fprintf(stderr, "BOX: %s\n", box.text.c_str());
             fflush(stderr);
             PostMessageA(call->hwnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
@@ -81,9 +85,15 @@ std::vector<recorded_box> recorded_boxes(void)
     return boxes;
 }
 
+int recorded_box_count(void)
+{
+    return box_count;
+}
+
 void clear_recorded_boxes(void)
 {
     boxes.clear();
+    box_count = 0;
 }
 
 void pump_messages(int milliseconds)

@@ -27,6 +27,8 @@ void start_box_recorder(void);
 void stop_box_recorder(void);
 std::vector<recorded_box> recorded_boxes(void);
 void clear_recorded_boxes(void);
+// How many boxes were recorded so far; safe from any thread.
+int recorded_box_count(void);
 
 // Dispatches this thread's messages for the given time.
 void pump_messages(int milliseconds);
