@@ -16,10 +16,12 @@
 static window_control_struct window_controls[] =
 {
     WINDOW_CONTROL_PLACEHOLDERS,
-    { 3, "STATIC", "Sound Device", 10, 10, 140, 20, WS_CHILD | WS_VISIBLE, 0, NULL },
-    { 4, "BUTTON", "Enable Sound", 0, 50, 120, 20, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, NULL },
-    { 5, "COMBOBOX", "", 150, 10, 183, 1000, WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST, 0, NULL },
-    { 6, "BUTTON", "Hardware Acceleration", 0, 80, 165, 20, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, NULL },
+    // The loudspeaker takes the right side whole: the device list is under
+    // its label, in the column of the check boxes.
+    { 3, "STATIC", "Sound Device", 10, 6, 140, 16, WS_CHILD | WS_VISIBLE, 0, NULL },
+    { 4, "BUTTON", "Enable Sound", 0, 56, 120, 20, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, NULL },
+    { 5, "COMBOBOX", "", 10, 24, 165, 1000, WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST, 0, NULL },
+    { 6, "BUTTON", "Hardware Acceleration", 0, 83, 165, 20, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, NULL },
     { 7, "BUTTON", "Environmental Effects", 0, 110, 175, 20, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, NULL },
 };
 
@@ -95,7 +97,7 @@ static LRESULT CALLBACK audio_page_proc(HWND window, UINT message, WPARAM wparam
     switch (message)
     {
     case WM_PAINT:
-        return paint_page_picture(window, speaker_bitmap, 180, 40);
+        return paint_page_picture(window, speaker_bitmap, SPEAKER_X, SPEAKER_Y);
 
     case WM_COMMAND:
     {
@@ -129,9 +131,14 @@ static LRESULT CALLBACK audio_page_proc(HWND window, UINT message, WPARAM wparam
 
 HWND create_audio_page(HWND parent)
 {
-    return CREATE_PAGE_WINDOW(parent, "Audio Page", audio_page_proc, &audio_class_registered,
-                              "Failed to register class for audio window (err code = %ld)",
-                              "Failed to create audio window (%ld)", window_controls);
+    HWND page = CREATE_PAGE_WINDOW(parent, "Audio Page", audio_page_proc, &audio_class_registered,
+                                   "Failed to register class for audio window (err code = %ld)",
+                                   "Failed to create audio window (%ld)", window_controls);
+    // Tab follows the order of the windows: the device list, the top row,
+    // comes first, although its id stays after "Enable Sound".
+    SetWindowPos(control(AUDIO_DEVICE_LIST), control(AUDIO_DEVICE_LABEL), 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    return page;
 }
 
 void fill_audio_page(void)

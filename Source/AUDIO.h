@@ -8,6 +8,11 @@
 
 #define MAX_SOUND_DEVICES 16
 
+// Where the page draws its 150 x 120 loudspeaker: whole, right of the
+// device list and the check boxes.
+#define SPEAKER_X 180
+#define SPEAKER_Y 22
+
 // The page's controls, by their rows in its control table.
 enum
 {

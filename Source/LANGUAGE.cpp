@@ -30,7 +30,7 @@ static window_control_struct window_controls[] =
 {
     WINDOW_CONTROL_PLACEHOLDERS,
     { 3, "LISTBOX", "", 5, 10, 170, 123, WS_CHILD | WS_VISIBLE | WS_TABSTOP | LBS_NOTIFY | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT, WS_EX_CLIENTEDGE, NULL },
-    { 4, "STATIC", "", 180, 10, 10, 10, WS_CHILD | WS_VISIBLE | SS_BITMAP, WS_EX_CLIENTEDGE, NULL },
+    { 4, "STATIC", "", 180, 10, 10, 10, WS_CHILD | WS_VISIBLE | SS_BITMAP | SS_CENTERIMAGE, WS_EX_CLIENTEDGE, NULL },
 };
 
 const int tab_label_ids[NUM_TAB_PAGES] =
@@ -40,12 +40,25 @@ const int tab_label_ids[NUM_TAB_PAGES] =
 
 // Puts a flag on the page's picture control (or takes it off, for NULL).
 // The control does not own its pictures: the one it hands back is deleted.
+// A picture control sizes its whole window to the picture and then
+// stretches the picture into what its sunken edge leaves, thin stripes
+// lost or doubled: centred (drawn as it is) in a client area of exactly
+// its size, every pixel shows as the picture has it.
 static void set_flag_picture(HBITMAP flag)
 {
-    HGDIOBJ old_flag = (HGDIOBJ) SendMessageA(window_controls[LANGUAGE_FLAG].hwnd, STM_SETIMAGE, IMAGE_BITMAP,
-                                              (LPARAM) flag);
+    HWND control = window_controls[LANGUAGE_FLAG].hwnd;
+    HGDIOBJ old_flag = (HGDIOBJ) SendMessageA(control, STM_SETIMAGE, IMAGE_BITMAP, (LPARAM) flag);
     if (old_flag && old_flag != flag)
         DeleteObject(old_flag);
+    BITMAP picture;
+    if (flag && GetObjectA(flag, sizeof picture, &picture))
+    {
+        RECT frame = { 0, 0, picture.bmWidth, picture.bmHeight };
+        AdjustWindowRectEx(&frame, (DWORD) GetWindowLongA(control, GWL_STYLE), FALSE,
+                           (DWORD) GetWindowLongA(control, GWL_EXSTYLE));
+        SetWindowPos(control, NULL, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
 }
 
 static LRESULT CALLBACK language_page_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
@@ -158,6 +171,7 @@ void refresh_main_window_texts(void)
         item.cchTextMax = sizeof label;
         SendMessageA(main_tab_control, TCM_SETITEMA, i, (LPARAM) &item);
     }
+    fit_tab_labels(main_tab_control);
     InvalidateRect(main_tab_control, NULL, TRUE);
 
     char run_game[256];

@@ -172,7 +172,7 @@ void release_all(void)
         shut_down_function();
 }
 
-void set_shared_font(HWND window)
+HFONT get_shared_font(void)
 {
     static HFONT font = NULL;
     if (!font)
@@ -191,7 +191,12 @@ void set_shared_font(HWND window)
         if (!font)
             fatal_error("Failed to create font");
     }
-    SendMessageA(window, WM_SETFONT, (WPARAM) font, 1);
+    return font;
+}
+
+void set_shared_font(HWND window)
+{
+    SendMessageA(window, WM_SETFONT, (WPARAM) get_shared_font(), 1);
 }
 
 void get_launcher_file_path(const char *relative_path, char *buffer, size_t buffer_size)

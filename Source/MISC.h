@@ -102,6 +102,8 @@ HMODULE load_system_library(const char *file_name);
 typedef void (*system_function)(void);
 system_function get_system_function(const char *file_name, const char *function_name);
 void set_shared_font(HWND window);
+// The launcher's one font, which set_shared_font gives every window.
+HFONT get_shared_font(void);
 
 // warning_box owned by a window of the launcher, which it disables while
 // it is up.

@@ -17,7 +17,6 @@
 #define BASELINE_READINGS 10
 #define AXIS_CONFIRMATION_MS 100
 #define PROMPT_TEXT_SIZE 512
-#define PROMPT_MARGIN 10
 // A pass that found nothing waits for a message or an input event instead
 // of spinning a whole core while the player thinks: the keyboard device
 // signals its events, so its time-out only paces the attempts to acquire
@@ -471,6 +470,9 @@ void draw_capture_prompt(int which)
     if (!memory)
         fatal_error("Failed to create compatible dc");
 
+    // A new device context holds the system's bold font: the prompt speaks
+    // in the launcher's own, as every window does.
+    HGDIOBJ old_font = SelectObject(memory, get_shared_font());
     char text[PROMPT_TEXT_SIZE];
     load_language_string(which < 0 ? IDS_CAPTURE_KEYBOARD : IDS_CAPTURE_JOYSTICK, text, sizeof text);
     int length = (int) strlen(text);
@@ -506,6 +508,7 @@ void draw_capture_prompt(int which)
     capture_prompt_rect.bottom = y + height;
 
     SelectObject(memory, old_bitmap);
+    SelectObject(memory, old_font);
     DeleteDC(memory);
     DeleteObject(bitmap);
     DeleteObject(brush);

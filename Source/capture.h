@@ -31,5 +31,7 @@ bool drop_held_capture_key(const MSG *message);
 // Forgets that key once the window is gone (its release went elsewhere).
 void forget_held_capture_key(void);
 
+// Room between the prompt's text and its edge.
+#define PROMPT_MARGIN 10
 // Screen rectangle of the prompt last painted.
 extern RECT capture_prompt_rect;

@@ -308,15 +308,39 @@ static void insert_column(int width, int string_id)
     SendMessageA(control(ACTION_LIST), LVM_INSERTCOLUMNA, 999, (LPARAM) &column);
 }
 
+// The margin around the list and the buttons, and between them.
+#define LAYOUT_MARGIN 5
+
+static int control_width(int index)
+{
+    RECT rect;
+    GetWindowRect(control(index), &rect);
+    return rect.right - rect.left;
+}
+
 static void apply_layout(int width, int height)
 {
     // Also reached while the window is being made, before its controls.
     if (!control(ACTION_LIST))
         return;
-    SetWindowPos(control(ACTION_LIST), NULL, 0, 0, width - 10, height - 35, SWP_NOZORDER | SWP_NOMOVE);
-    SetWindowPos(control(ASSIGN_BUTTON), NULL, 5, height - 20, 0, 0, SWP_NOZORDER | SWP_NOSIZE);
-    SetWindowPos(control(REMOVE_BUTTON), NULL, 210, height - 20, 0, 0, SWP_NOZORDER | SWP_NOSIZE);
-    SetWindowPos(control(OK_BUTTON), NULL, width - 85, height - 20, 0, 0, SWP_NOZORDER | SWP_NOSIZE);
+    // The buttons sit one margin above the bottom edge and one below the
+    // list, "Remove Mapping" as far from the other two as they are from it.
+    int button_height = window_controls[OK_BUTTON].height;
+    int button_y = height - LAYOUT_MARGIN - button_height;
+    int list_top = window_controls[ACTION_LIST].y;
+    SetWindowPos(control(ACTION_LIST), NULL, 0, 0, width - 2 * LAYOUT_MARGIN,
+                 button_y - LAYOUT_MARGIN - list_top, SWP_NOZORDER | SWP_NOMOVE);
+    int assign_width = control_width(ASSIGN_BUTTON);
+    int remove_width = control_width(REMOVE_BUTTON);
+    int ok_width = control_width(OK_BUTTON);
+    int assign_right = LAYOUT_MARGIN + assign_width;
+    int ok_x = width - LAYOUT_MARGIN - ok_width;
+    int remove_x = assign_right + (ok_x - assign_right - remove_width) / 2;
+    if (remove_x < assign_right + LAYOUT_MARGIN)
+        remove_x = assign_right + LAYOUT_MARGIN;
+    SetWindowPos(control(ASSIGN_BUTTON), NULL, LAYOUT_MARGIN, button_y, 0, 0, SWP_NOZORDER | SWP_NOSIZE);
+    SetWindowPos(control(REMOVE_BUTTON), NULL, remove_x, button_y, 0, 0, SWP_NOZORDER | SWP_NOSIZE);
+    SetWindowPos(control(OK_BUTTON), NULL, ok_x, button_y, 0, 0, SWP_NOZORDER | SWP_NOSIZE);
 }
 
 // ---- Commands

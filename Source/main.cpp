@@ -195,6 +195,34 @@ void close_tab_page(void)
     current_tab_page = NULL;
 }
 
+// The tab control's own padding, as wide as the labels leave room for,
+// and the room its selected tab takes beyond its neighbours.
+#define DEFAULT_TAB_PADDING 6
+#define VERTICAL_TAB_PADDING 3
+#define SELECTED_TAB_ROOM 4
+
+void fit_tab_labels(HWND tab_control)
+{
+    int count = (int) SendMessageA(tab_control, TCM_GETITEMCOUNT, 0, 0);
+    if (count <= 0)
+        return;
+    RECT client;
+    GetClientRect(tab_control, &client);
+    // Short labels ("Audio") need not take the control's default minimum.
+    SendMessageA(tab_control, TCM_SETMINTABWIDTH, 0, 1);
+    HFONT font = (HFONT) SendMessageA(tab_control, WM_GETFONT, 0, 0);
+    for (int padding = DEFAULT_TAB_PADDING; padding >= 0; padding--)
+    {
+        SendMessageA(tab_control, TCM_SETPADDING, 0, MAKELPARAM(padding, VERTICAL_TAB_PADDING));
+        // The tabs are measured again for a new font only.
+        SendMessageA(tab_control, WM_SETFONT, (WPARAM) font, FALSE);
+        RECT last;
+        if (!SendMessageA(tab_control, TCM_GETITEMRECT, count - 1, (LPARAM) &last)
+            || last.right + SELECTED_TAB_ROOM <= client.right)
+            break;
+    }
+}
+
 void insert_tab_pages(void)
 {
     SendMessageA(main_tab_control, CCM_SETUNICODEFORMAT, 1, 0);

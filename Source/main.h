@@ -106,6 +106,10 @@ extern HWND run_game_button;
 extern tab_page_struct tab_pages[NUM_TAB_PAGES];
 extern tab_page_struct *current_tab_page;
 
+// Narrows the tabs' padding until every tab of the tab control shows
+// whole, without scroll arrows, in its font and labels.
+void fit_tab_labels(HWND tab_control);
+
 void create_main_window(void);
 void insert_tab_pages(void);
 void open_tab_page(int index);

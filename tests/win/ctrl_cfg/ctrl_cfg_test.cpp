@@ -7,6 +7,7 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <string>
 #include <vector>
@@ -19,6 +20,8 @@
 #include "main.h"
 #include "LANGUAGE.h"
 #include "win_test_support.h"
+#include "string_ids.h"
+#include "MISC.h"
 
 namespace {
 
@@ -237,45 +240,56 @@ TEST_F(configuration_window, opens_centred_over_the_disabled_main_window)
     EXPECT_EQ(nullptr, find_window_of_class("CTRL_CFG_WINDOW"));
 }
 
-TEST_F(configuration_window, layout_follows_a_resize)
+// The window at its own size and resized: even margins around the list
+// and the buttons, and even gaps between the three buttons.
+TEST_F(configuration_window, layout_keeps_even_margins_at_any_size)
 {
-    RECT list = {}, client = {};
-    POINT buttons[3] = {};
-    int columns = 0, list_width = 0;
-    configure(NULL, 0, [&](HWND window) {
-        SetWindowPos(window, NULL, 0, 0, 640, 520, SWP_NOZORDER | SWP_NOMOVE);
-        repaint(window);
-        GetClientRect(window, &client);
-        GetWindowRect(item(window, ACTION_LIST), &list);
-        MapWindowPoints(NULL, window, (POINT *) &list, 2);
-        for (int i = 0; i < 3; i++)
+    const SIZE sizes[] = { { 0, 0 }, { 640, 520 } };
+    for (const SIZE &size : sizes)
+    {
+        RECT list = {}, client = {}, buttons[3] = {};
+        int columns = 0, list_width = 0;
+        configure(NULL, 0, [&](HWND window) {
+            if (size.cx)
+                SetWindowPos(window, NULL, 0, 0, size.cx, size.cy, SWP_NOZORDER | SWP_NOMOVE);
+            repaint(window);
+            GetClientRect(window, &client);
+            GetWindowRect(item(window, ACTION_LIST), &list);
+            MapWindowPoints(NULL, window, (POINT *) &list, 2);
+            for (int i = 0; i < 3; i++)
+            {
+                GetWindowRect(item(window, ASSIGN_BUTTON + i), &buttons[i]);
+                MapWindowPoints(NULL, window, (POINT *) &buttons[i], 2);
+            }
+            HWND list_window = item(window, ACTION_LIST);
+            columns = (int) SendMessageA(list_window, LVM_GETCOLUMNWIDTH, 0, 0) +
+                      (int) SendMessageA(list_window, LVM_GETCOLUMNWIDTH, 1, 0);
+            RECT inside;
+            GetClientRect(list_window, &inside);
+            list_width = inside.right;
+            PostMessageA(window, WM_COMMAND, 0, 0);
+        });
+        int w = client.right, h = client.bottom;
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+        EXPECT_EQ(5, list.left);
+        EXPECT_EQ(10, list.top);
+        EXPECT_EQ(w - 5, list.right);
+        EXPECT_EQ(5, buttons[0].left);
+        EXPECT_EQ(w - 5, buttons[2].right);
+        for (const RECT &button : buttons)
         {
-            RECT r;
-            GetWindowRect(item(window, ASSIGN_BUTTON + i), &r);
-            MapWindowPoints(NULL, window, (POINT *) &r, 2);
-            buttons[i] = { r.left, r.top };
+            EXPECT_EQ(list.bottom + 5, button.top);
+            EXPECT_EQ(h - 5, button.bottom);
         }
-        HWND list_window = item(window, ACTION_LIST);
-        columns = (int) SendMessageA(list_window, LVM_GETCOLUMNWIDTH, 0, 0) +
-                  (int) SendMessageA(list_window, LVM_GETCOLUMNWIDTH, 1, 0);
-        RECT inside;
-        GetClientRect(list_window, &inside);
-        list_width = inside.right;
-        PostMessageA(window, WM_COMMAND, 0, 0);
-    });
-    int w = client.right, h = client.bottom;
-    EXPECT_EQ(5, list.left);
-    EXPECT_EQ(10, list.top);
-    EXPECT_EQ(w - 10, list.right - list.left);
-    EXPECT_EQ(h - 35, list.bottom - list.top);
-    EXPECT_EQ(5, buttons[0].x);
-    EXPECT_EQ(h - 20, buttons[0].y);
-    EXPECT_EQ(210, buttons[1].x);
-    EXPECT_EQ(h - 20, buttons[1].y);
-    EXPECT_EQ(w - 85, buttons[2].x);
-    EXPECT_EQ(h - 20, buttons[2].y);
-    // The control column fills the rest of the list.
-    EXPECT_EQ(list_width, columns);
+        EXPECT_EQ(200, buttons[0].right - buttons[0].left);
+        EXPECT_EQ(180, buttons[1].right - buttons[1].left);
+        EXPECT_EQ(80, buttons[2].right - buttons[2].left);
+        int first_gap = buttons[1].left - buttons[0].right, second_gap = buttons[2].left - buttons[1].right;
+        EXPECT_GE(first_gap, 5);
+        EXPECT_LE(abs(first_gap - second_gap), 1) << first_gap << " and " << second_gap;
+        // The control column fills the rest of the list.
+        EXPECT_EQ(list_width, columns);
+    }
 }
 
 TEST_F(configuration_window, assign_and_remove_need_a_selected_row)
@@ -826,6 +840,7 @@ TEST_F(configuration_window, the_prompt_shows_at_the_centre_and_is_repainted_awa
     capture_prompt_rect = RECT();
     RECT prompt = {};
     COLORREF inside = 0;
+    int shown_width = 0;
     std::vector<COLORREF> during, after, repainted;
     configure(NULL, 0, [&](HWND window) {
         select_row(window, 2);
@@ -837,6 +852,14 @@ TEST_F(configuration_window, the_prompt_shows_at_the_centre_and_is_repainted_awa
 
         HDC screen = GetDC(NULL);
         inside = GetPixel(screen, prompt.left + 5, prompt.top + 5);
+        // The white inside, above the text, from the centre out to the
+        // edges as the screen shows it.
+        int left = 1024 / 2, right = 1024 / 2;
+        while (left > 0 && GetPixel(screen, left - 1, prompt.top + 5) == RGB(255, 255, 255))
+            left--;
+        while (right < 1023 && GetPixel(screen, right + 1, prompt.top + 5) == RGB(255, 255, 255))
+            right++;
+        shown_width = right - left + 1 + 4;
         ReleaseDC(NULL, screen);
         wait_until([&] { return dinput8_log_count("Release keyboard") > 0; }, 5000);
         Sleep(300);
@@ -851,6 +874,19 @@ TEST_F(configuration_window, the_prompt_shows_at_the_centre_and_is_repainted_awa
     EXPECT_EQ(1024 / 2 - width / 2, prompt.left);
     EXPECT_EQ(768 / 2 - height / 2, prompt.top);
     EXPECT_EQ(RGB(255, 255, 255), inside);
+    // In the launcher's own font, not the wider, bolder one of a new device
+    // context.
+    char text[512];
+    load_language_string(IDS_CAPTURE_KEYBOARD, text, sizeof text);
+    HDC dc = CreateCompatibleDC(NULL);
+    HGDIOBJ old_font = SelectObject(dc, get_shared_font());
+    SIZE extent = {};
+    GetTextExtentPoint32A(dc, text, (int) strlen(text), &extent);
+    SelectObject(dc, old_font);
+    DeleteDC(dc);
+    EXPECT_EQ(extent.cx + 2 * PROMPT_MARGIN, width);
+    EXPECT_EQ(width, shown_width);
+    EXPECT_EQ(extent.cy + 2 * PROMPT_MARGIN, height);
     ASSERT_FALSE(during.empty());
     EXPECT_EQ(std::vector<COLORREF>(during.size(), during[0]), during) << "the bumped edge";
     EXPECT_NE(RGB(255, 255, 255), during[0]);

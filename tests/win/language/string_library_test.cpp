@@ -294,17 +294,18 @@ TEST_F(shared_font_test, translations_fit_their_controls)
     }
 }
 
-// The five labels in a tab control of the main window's size: the last
-// tab must end inside it, or the control scrolls its tabs.
+// The five labels in a tab control of the main window's size, fitted as
+// the launcher fits them: every tab ends inside the control, with no
+// scroll arrows, in every language.
 TEST_F(shared_font_test, translated_tab_labels_share_the_tab_control)
 {
     HWND owner = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 460, 215, NULL, NULL, NULL, NULL);
-    for (int row = 1; row < 5; row++)
+    for (const expected_language &language : expected_languages)
     {
-        const char *library = expected_languages[row].library;
+        const char *library = language.library;
         HMODULE module = load_library(library);
         ASSERT_TRUE(module) << library;
-        HWND tab_control = CreateWindowExA(0, "SysTabControl32", "", WS_CHILD | WS_CLIPSIBLINGS | TCS_FOCUSNEVER | TCS_HOTTRACK,
+        HWND tab_control = CreateWindowExA(0, "SysTabControl32", "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | TCS_FOCUSNEVER | TCS_HOTTRACK,
                                            5, 5, 360, 180, owner, NULL, NULL, NULL);
         ASSERT_TRUE(tab_control);
         set_shared_font(tab_control);
@@ -317,10 +318,22 @@ TEST_F(shared_font_test, translated_tab_labels_share_the_tab_control)
             item.pszText = &label[0];
             SendMessageW(tab_control, TCM_INSERTITEMW, i, (LPARAM) &item);
         }
-        RECT last, client;
-        SendMessageW(tab_control, TCM_GETITEMRECT, 4, (LPARAM) &last);
+        fit_tab_labels(tab_control);
+        RECT client;
         GetClientRect(tab_control, &client);
-        EXPECT_LE(last.right, client.right) << library;
+        for (int selected = 0; selected < 5; selected++)
+        {
+            SendMessageW(tab_control, TCM_SETCURSEL, selected, 0);
+            for (int i = 0; i < 5; i++)
+            {
+                RECT tab;
+                SendMessageW(tab_control, TCM_GETITEMRECT, i, (LPARAM) &tab);
+                EXPECT_GE(tab.left, client.left) << library << ", tab " << i << " with tab " << selected << " open";
+                EXPECT_LE(tab.right, client.right) << library << ", tab " << i << " with tab " << selected << " open";
+            }
+            HWND arrows = FindWindowExA(tab_control, NULL, UPDOWN_CLASSA, NULL);
+            EXPECT_FALSE(arrows && (GetWindowLongA(arrows, GWL_STYLE) & WS_VISIBLE)) << library << ": scroll arrows with tab " << selected << " open";
+        }
         DestroyWindow(tab_control);
         FreeLibrary(module);
     }
