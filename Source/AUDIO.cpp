@@ -103,7 +103,8 @@ static LRESULT CALLBACK audio_page_proc(HWND window, UINT message, WPARAM wparam
     {
         int id = LOWORD(wparam);
         int notification = HIWORD(wparam);
-        if (notification == CBN_SELCHANGE && id == AUDIO_DEVICE_LIST)
+        // Without a device the list holds only its greyed hint.
+        if (notification == CBN_SELCHANGE && id == AUDIO_DEVICE_LIST && sound_device_count > 0)
         {
             ASSERT (sdh_audio_adapter);
             char text[128];
@@ -149,6 +150,16 @@ void fill_audio_page(void)
     SendMessageA(list, CB_SETCURSEL, 0, 0);
 
     ASSERT (current_language_string_dll_instance);
+    if (sound_device_count == 0)
+    {
+        // Nothing to choose: the list says so, greyed, and no device is
+        // stored (a stored one stays for the day its card is back).
+        char hint[128];
+        load_language_string(IDS_AUDIO_NO_DEVICE, hint, sizeof hint);
+        SendMessageA(list, CB_ADDSTRING, 0, (LPARAM) hint);
+        SendMessageA(list, CB_SETCURSEL, 0, 0);
+        EnableWindow(list, FALSE);
+    }
     set_control_labels(audio_page_labels, NUM_AUDIO_PAGE_LABELS);
     for (int i = 0; i < NUM_AUDIO_CHECK_BOXES; i++)
         set_control_labels(&audio_check_boxes[i].label, 1);
@@ -172,7 +183,7 @@ void fill_audio_page(void)
         SendMessageA(control(check_box_control(box)), BM_SETCHECK, box->value ? BST_CHECKED : BST_UNCHECKED, 0);
     }
 
-    if (sdh_audio_adapter)
+    if (sdh_audio_adapter && sound_device_count > 0)
     {
         // A device that is gone (a card replaced, a headset unplugged) leaves
         // the first device selected; the stored name stays until the player
@@ -184,7 +195,7 @@ void fill_audio_page(void)
             debug_print("Stored sound device \"%s\" is not present", stored_device);
     }
 
-    if (!sdh_audio_adapter)
+    if (!sdh_audio_adapter && sound_device_count > 0)
         sdh_audio_adapter = add_save_data("Audio Adapter", REG_SZ, default_device);
     for (int i = 0; i < NUM_AUDIO_CHECK_BOXES; i++)
     {

@@ -96,6 +96,25 @@ static language_struct *user_default_language(void)
     return row ? row : find_language(LANG_ENGLISH);
 }
 
+// The string library that start-up's boxes speak, loaded before the pages
+// are set up (the Controllers page's data-file boxes come before the
+// Language Selection page chooses); select_language takes over from it.
+static HINSTANCE early_box_library = NULL;
+
+void load_box_language(void)
+{
+    DWORD value = 0;
+    language_struct *row = get_save_data(&value, "Language", REG_DWORD, 4, &user_default_language()->lang_id)
+                           ? find_language(value) : NULL;
+    if (!row)
+        row = user_default_language();
+    char path[MAX_PATH];
+    get_launcher_file_path(row->library, path, sizeof path);
+    // Without it the boxes speak English until the language is chosen.
+    early_box_library = LoadLibraryA(path);
+    set_message_library(early_box_library);
+}
+
 void init_language(void)
 {
     for (int i = 0; i < NUM_LANGUAGES; i++)
@@ -140,6 +159,7 @@ void select_language(int language_index)
             set_flag_picture(flag);
     }
 
+    set_message_library(NULL);
     if (current_language_string_dll_instance)
         FreeLibrary(current_language_string_dll_instance);
     current_language_string_dll_instance = NULL;
@@ -149,6 +169,10 @@ void select_language(int language_index)
     current_language_string_dll_instance = LoadLibraryA(path);
     if (!current_language_string_dll_instance)
         fatal_error("Failed to load library: %s", current_language->library);
+    set_message_library(current_language_string_dll_instance);
+    if (early_box_library)
+        FreeLibrary(early_box_library);
+    early_box_library = NULL;
 
     refresh_main_window_texts();
 

@@ -34,6 +34,9 @@ extern save_data_handle sdh_is_uk_english;
 // Tab page operations of the Language Selection page: init_language runs
 // once at start-up, when the tab is inserted.
 void init_language(void);
+// At start-up, once the settings are loaded: the boxes of the steps before
+// init_language speak the language that it will choose.
+void load_box_language(void);
 HWND create_language_page(HWND parent);
 void fill_language_page(void);
 

@@ -5,6 +5,8 @@
 #include <string.h>
 #include <io.h>
 
+#include "string_ids.h"
+
 static bool release_all_running = false;
 // The units above this one close the page and free their lists; this one
 // only knows that there is something to run.
@@ -20,6 +22,101 @@ static void (*shut_down_function)(void) = NULL;
         vsnprintf(buffer, MESSAGE_BUFFER_SIZE, format, arguments); \
         va_end(arguments); \
     } while (0)
+
+// The same for a box: a format of translated_messages in the player's
+// language.
+#define FORMAT_BOX_MESSAGE(buffer, format) \
+    do \
+    { \
+        char translated_format[MESSAGE_BUFFER_SIZE]; \
+        const char *used_format = translate_message(format, translated_format, sizeof translated_format); \
+        va_list arguments; \
+        va_start(arguments, format); \
+        vsnprintf(buffer, MESSAGE_BUFFER_SIZE, used_format, arguments); \
+        va_end(arguments); \
+    } while (0)
+
+const translated_message translated_messages[] =
+{
+    { "Failed to find the application-data folder: the controller bindings cannot be kept", IDS_BOX_NO_APP_DATA_FOLDER },
+    { "The path of the controller data file is too long (at most %d characters): \"%s\"", IDS_BOX_DATA_FILE_PATH_TOO_LONG },
+    { "Failed to write to \"%s\"", IDS_BOX_WRITE_FAILED },
+    { "Failed to keep \"%s\" as \"%s\"; it is left as it is", IDS_BOX_BACKUP_FAILED },
+    { "Error in controller data file: \"%s\"", IDS_BOX_DATA_FILE_ERROR },
+    { "Error in controller data file: \"%s\" (action list isn't correct)", IDS_BOX_DATA_FILE_ACTIONS },
+    { "Failed to read \"%s\": %s", IDS_BOX_READ_FAILED },
+    { RUN_GAME_FAILED_TEXT, IDS_BOX_RUN_GAME_FAILED },
+};
+const int NUM_TRANSLATED_MESSAGES = NUM_ELEMENTS(translated_messages);
+
+// The string library of the player's language, once one is loaded.
+static HINSTANCE message_library = NULL;
+
+void set_message_library(HINSTANCE library)
+{
+    message_library = library;
+}
+
+const char *translate_message(const char *text, char *buffer, int buffer_size)
+{
+    if (!message_library)
+        return text;
+    for (int i = 0; i < NUM_TRANSLATED_MESSAGES; i++)
+        if (strcmp(text, translated_messages[i].english) == 0)
+        {
+            buffer[0] = '\0';
+            // A library without the text leaves the English.
+            return LoadStringA(message_library, translated_messages[i].string_id, buffer, buffer_size) > 0 ? buffer
+                                                                                                            : text;
+        }
+    return text;
+}
+
+// Every box is titled with the launcher's caption, in the player's language.
+static const char *box_caption(char *buffer, int buffer_size)
+{
+    if (message_library && LoadStringA(message_library, IDS_MAIN_CAPTION, buffer, buffer_size) > 0)
+        return buffer;
+    return MAIN_WINDOW_CAPTION;
+}
+
+void break_long_runs(const char *text, char *buffer, size_t buffer_size)
+{
+    size_t length = 0;
+    size_t run = 0;
+    // Where the current run may break: just after its last backslash.
+    size_t break_at = 0;
+    for (const char *c = text; *c && length + 2 < buffer_size; c++)
+    {
+        buffer[length++] = *c;
+        if (*c == ' ' || *c == '\n' || *c == '\t')
+        {
+            run = 0;
+            break_at = 0;
+            continue;
+        }
+        run++;
+        if (*c == '\\' && run < LONGEST_BOX_RUN)
+            break_at = length;
+        if (run >= LONGEST_BOX_RUN)
+        {
+            if (break_at)
+            {
+                memmove(buffer + break_at + 1, buffer + break_at, length - break_at);
+                buffer[break_at] = '\n';
+                length++;
+                run = length - break_at - 1;
+            }
+            else
+            {
+                buffer[length++] = '\n';
+                run = 0;
+            }
+            break_at = 0;
+        }
+    }
+    buffer[length] = '\0';
+}
 
 // The launcher's windows that a box has disabled.
 #define MAX_DISABLED_WINDOWS 16
@@ -64,11 +161,20 @@ int show_message_box(HWND owner, const char *text, const char *caption, UINT typ
     // click on a tab or on "Run Game" behind it would still act, in the
     // middle of whatever the box interrupted.
     HWND active = GetActiveWindow();
+    char translated_text[MESSAGE_BUFFER_SIZE];
+    char shown_text[2 * MESSAGE_BUFFER_SIZE];
+    // A path has no spaces to wrap at: a long one would make the box wider
+    // than the screen.
+    break_long_runs(translate_message(text, translated_text, sizeof translated_text), shown_text,
+                    sizeof shown_text);
+    char caption_buffer[256];
+    if (!caption || !*caption)
+        caption = box_caption(caption_buffer, sizeof caption_buffer);
     disabled_windows disabled;
     disabled.count = 0;
     EnumThreadWindows(GetCurrentThreadId(), disable_enabled_window, (LPARAM) &disabled);
     begin_busy();
-    int result = MessageBoxA(owner, text, caption, type);
+    int result = MessageBoxA(owner, shown_text, caption, type);
     end_busy();
     for (int i = 0; i < disabled.count; i++)
         EnableWindow(disabled.windows[i], TRUE);
@@ -80,7 +186,7 @@ int show_message_box(HWND owner, const char *text, const char *caption, UINT typ
 
 static int show_box(HWND owner, const char *text)
 {
-    return show_message_box(owner, text, "", MB_SYSTEMMODAL | MB_ICONWARNING);
+    return show_message_box(owner, text, NULL, MB_SYSTEMMODAL | MB_ICONWARNING);
 }
 
 void report_assertion(const char *expression, const char *source_file, int line)
@@ -99,14 +205,14 @@ void debug_print(const char *format, ...)
 int warning_box(const char *format, ...)
 {
     char buffer[MESSAGE_BUFFER_SIZE];
-    FORMAT_MESSAGE(buffer, format);
+    FORMAT_BOX_MESSAGE(buffer, format);
     return show_box(NULL, buffer);
 }
 
 int owned_warning_box(HWND owner, const char *format, ...)
 {
     char buffer[MESSAGE_BUFFER_SIZE];
-    FORMAT_MESSAGE(buffer, format);
+    FORMAT_BOX_MESSAGE(buffer, format);
     return show_box(owner, buffer);
 }
 
@@ -118,7 +224,7 @@ static int queued_warning_count = 0;
 void queue_warning(const char *format, ...)
 {
     char buffer[MESSAGE_BUFFER_SIZE];
-    FORMAT_MESSAGE(buffer, format);
+    FORMAT_BOX_MESSAGE(buffer, format);
     if (queued_warning_count == MAX_QUEUED_WARNINGS)
     {
         debug_print("Warning left out: %s", buffer);
@@ -148,7 +254,7 @@ static BOOL CALLBACK disable_window(HWND window, LPARAM)
 void fatal_error(const char *format, ...)
 {
     char buffer[MESSAGE_BUFFER_SIZE];
-    FORMAT_MESSAGE(buffer, format);
+    FORMAT_BOX_MESSAGE(buffer, format);
     // The box has no owner: without this a click behind it (on "Run Game",
     // say) would still save and start the game.
     EnumThreadWindows(GetCurrentThreadId(), disable_window, 0);

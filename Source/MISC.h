@@ -11,6 +11,29 @@
 // Exit code of the process after a fatal box; a normal end is 0.
 #define FATAL_EXIT_CODE 1
 
+// The launcher's caption, which titles every box too.
+#define MAIN_WINDOW_CAPTION "Game Configuration"
+// The box shown when the game does not start.
+#define RUN_GAME_FAILED_TEXT "Failed to run the game"
+
+// A text that boxes show in the player's language: the English text (a
+// format for warning_box and fatal_error, or a plain text) and its id in
+// the string libraries, where it has the same conversions in order.
+struct translated_message
+{
+    const char *english;
+    int string_id;
+};
+extern const translated_message translated_messages[];
+extern const int NUM_TRANSLATED_MESSAGES;
+
+// Boxes break a run of more characters than this without a space (a path),
+// after a backslash where there is one.
+#define LONGEST_BOX_RUN 64
+// Copies text with a line break in every run of LONGEST_BOX_RUN characters
+// without a space; cut to the buffer.
+void break_long_runs(const char *text, char *buffer, size_t buffer_size);
+
 #define NUM_ELEMENTS(array) ((int) (sizeof (array) / sizeof ((array) [0])))
 
 [[noreturn]] void report_assertion(const char *expression, const char *source_file, int line);
@@ -110,6 +133,15 @@ HFONT get_shared_font(void);
 int owned_warning_box(HWND owner, const char *format, ...) __attribute__((format(printf, 2, 3)));
 
 // MessageBoxA with every enabled window of the launcher disabled while the
-// box is up, and the active one active again after it.
+// box is up, and the active one active again after it. The text of
+// translated_messages is shown in the player's language, long runs broken,
+// and a box without a caption (NULL or "") gets the launcher's.
 int show_message_box(HWND owner, const char *text, const char *caption, UINT type);
+
+// The string library whose texts the boxes show (NULL: English); the
+// language unit names it whenever it loads one.
+void set_message_library(HINSTANCE library);
+// The player's language's text of an English text of translated_messages,
+// in buffer; any other text (or no library) is given back as it is.
+const char *translate_message(const char *text, char *buffer, int buffer_size);
 #endif

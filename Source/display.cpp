@@ -1,6 +1,7 @@
 // The Display page: the adapter and the screen mode the game runs in.
 #include "display.h"
 
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -96,6 +97,48 @@ static int select_stored_text(HWND list, const char *text)
     return (int) found;
 }
 
+// The entry of a stored adapter or mode that nothing offers now (a monitor
+// away for a day): shown with its mark and selected, so that the page shows
+// what "OK" keeps, but never stored; it goes once the player picks another.
+#define UNAVAILABLE_ENTRY 1
+
+static void add_unavailable_entry(HWND list, const char *stored)
+{
+    char suffix[128];
+    load_language_string(IDS_DISPLAY_NOT_AVAILABLE, suffix, sizeof suffix);
+    char text[640];
+    snprintf(text, sizeof text, "%s%s", stored, suffix);
+    LRESULT index = SendMessageA(list, CB_ADDSTRING, 0, (LPARAM) text);
+    if (index < 0)
+        return;
+    SendMessageA(list, CB_SETITEMDATA, index, UNAVAILABLE_ENTRY);
+    SendMessageA(list, CB_SETCURSEL, index, 0);
+
+    // The dropped list shows the whole of it.
+    HDC dc = GetDC(list);
+    HGDIOBJ old_font = SelectObject(dc, (HFONT) SendMessageA(list, WM_GETFONT, 0, 0));
+    SIZE extent = { 0, 0 };
+    GetTextExtentPoint32A(dc, text, (int) strlen(text), &extent);
+    SelectObject(dc, old_font);
+    ReleaseDC(list, dc);
+    int width = extent.cx + GetSystemMetrics(SM_CXVSCROLL) + 8;
+    if (width > SendMessageA(list, CB_GETDROPPEDWIDTH, 0, 0))
+        SendMessageA(list, CB_SETDROPPEDWIDTH, width, 0);
+}
+
+static bool unavailable_entry_selected(HWND list)
+{
+    LRESULT selection = SendMessageA(list, CB_GETCURSEL, 0, 0);
+    return selection != CB_ERR && SendMessageA(list, CB_GETITEMDATA, selection, 0) == UNAVAILABLE_ENTRY;
+}
+
+static void remove_unavailable_entry(HWND list)
+{
+    for (int i = (int) SendMessageA(list, CB_GETCOUNT, 0, 0) - 1; i >= 0; i--)
+        if (SendMessageA(list, CB_GETITEMDATA, i, 0) == UNAVAILABLE_ENTRY)
+            SendMessageA(list, CB_DELETESTRING, i, 0);
+}
+
 static void get_selected_text(HWND list, char *buffer, int buffer_size)
 {
     buffer[0] = '\0';
@@ -135,22 +178,30 @@ void fill_display_page(void)
     sdh_display_adapter = get_save_data(stored, "Display Adapter", REG_SZ, sizeof stored, default_text);
     if (sdh_display_adapter)
     {
-        // An adapter that is gone leaves the first one selected; the stored
-        // name stays until the player picks another.
+        // An adapter that is gone is shown as it is stored, marked, with the
+        // first adapter's modes; the stored name stays until the player
+        // picks another.
         if (select_stored_text(control(DISPLAY_ADAPTER_LIST), stored) == CB_ERR)
-            SendMessageA(control(DISPLAY_ADAPTER_LIST), CB_SETCURSEL, 0, 0);
-        current_adapter_index = (int32_t) SendMessageA(control(DISPLAY_ADAPTER_LIST), CB_GETCURSEL, 0, 0);
+        {
+            add_unavailable_entry(control(DISPLAY_ADAPTER_LIST), stored);
+            current_adapter_index = 0;
+        }
+        else
+            current_adapter_index = (int32_t) SendMessageA(control(DISPLAY_ADAPTER_LIST), CB_GETCURSEL, 0, 0);
         fill_resolution_list();
     }
     else
         sdh_display_adapter = add_save_data("Display Adapter", REG_SZ, default_text);
 
     // A stored mode that the adapter does not offer (a monitor away for a
-    // day) stays stored until the player picks one.
+    // day) stays stored, and shown, until the player picks one.
     get_selected_text(control(DISPLAY_RESOLUTION_LIST), default_text, sizeof default_text);
     sdh_resolution = get_save_data(stored, "Resolution", REG_SZ, sizeof stored, default_text);
     if (sdh_resolution)
-        select_stored_text(control(DISPLAY_RESOLUTION_LIST), stored);
+    {
+        if (select_stored_text(control(DISPLAY_RESOLUTION_LIST), stored) == CB_ERR)
+            add_unavailable_entry(control(DISPLAY_RESOLUTION_LIST), stored);
+    }
     // With no mode to offer there is nothing worth storing yet.
     else if (SendMessageA(control(DISPLAY_RESOLUTION_LIST), CB_GETCOUNT, 0, 0) > 0)
         sdh_resolution = add_save_data("Resolution", REG_SZ, default_text);
@@ -187,10 +238,13 @@ static LRESULT CALLBACK display_page_proc(HWND window, UINT message, WPARAM wpar
         return 0;
 
     case WM_COMMAND:
-        // A list without a selection is no choice.
+        // A list without a selection is no choice, and the stored value that
+        // is not available now is what is stored already.
         if (HIWORD(wparam) != CBN_SELCHANGE
-            || SendMessageA((HWND) lparam, CB_GETCURSEL, 0, 0) == CB_ERR)
+            || SendMessageA((HWND) lparam, CB_GETCURSEL, 0, 0) == CB_ERR
+            || unavailable_entry_selected((HWND) lparam))
             return 0;
+        remove_unavailable_entry((HWND) lparam);
         if (LOWORD(wparam) == DISPLAY_ADAPTER_LIST)
         {
             ASSERT (sdh_display_adapter);

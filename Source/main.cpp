@@ -265,7 +265,7 @@ static void run_game(void)
     get_launcher_file_path("", folder, sizeof folder);
     HINSTANCE result = ShellExecuteA(NULL, NULL, path, NULL, folder, SW_SHOW);
     if ((INT_PTR) result <= 32)
-        show_message_box(main_window, "Failed to run the game", "Error", MB_ICONWARNING);
+        show_message_box(main_window, RUN_GAME_FAILED_TEXT, NULL, MB_ICONWARNING);
 }
 
 // The control that had the focus when the main window last lost the
@@ -493,6 +493,7 @@ void start_launcher(HINSTANCE instance)
     enumerate_graphics_devices();
     release_direct3d_object();
     load_settings();
+    load_box_language();
     for (int i = 0; i < NUM_TAB_PAGES; i++)
         tab_pages[i].index = i;
     create_main_window();

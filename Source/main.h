@@ -4,6 +4,8 @@
 #include <windows.h>
 #include <stdint.h>
 
+#include "MISC.h"
+
 // The main window's controls, by their rows in its control table.
 enum
 {
@@ -95,8 +97,8 @@ struct tab_page_struct
     void (*on_destroy)(void);
 };
 
-// The main window's built-in English caption and "Run Game" label.
-#define MAIN_WINDOW_CAPTION "Game Configuration"
+// The main window's built-in English "Run Game" label; its caption is in
+// MISC.h, which titles every box with it.
 #define RUN_GAME_TEXT "Run Game"
 
 extern HINSTANCE program_instance;

@@ -22,12 +22,16 @@
 // Display page
 #define IDS_DISPLAY_ADAPTER                 104
 #define IDS_DISPLAY_RESOLUTION              105
+// Appended to a stored adapter or mode that is not offered now
+#define IDS_DISPLAY_NOT_AVAILABLE           301
 
 // Audio page
 #define IDS_AUDIO_DEVICE                    112
 #define IDS_AUDIO_ENABLE_SOUND              109
 #define IDS_AUDIO_HARDWARE_ACCELERATION     161
 #define IDS_AUDIO_ENVIRONMENT_EFFECTS       162
+// The device list's greyed entry on a machine without a sound device
+#define IDS_AUDIO_NO_DEVICE                 300
 
 // Detail Level page
 #define IDS_DETAIL_DYNAMIC_SHADOWS          121
@@ -92,6 +96,17 @@
 #define IDS_SHARED_PAD_PLAYER_1             243
 #define IDS_SHARED_PAD_PLAYER_2             244
 #define IDS_SHARED_PAD_KEPT                 245
+
+// Boxes a player meets (the English texts are the program's own, in
+// MISC.cpp): the controller data file, the game that does not start
+#define IDS_BOX_NO_APP_DATA_FOLDER          310
+#define IDS_BOX_DATA_FILE_PATH_TOO_LONG     311
+#define IDS_BOX_WRITE_FAILED                312
+#define IDS_BOX_BACKUP_FAILED               313
+#define IDS_BOX_DATA_FILE_ERROR             314
+#define IDS_BOX_DATA_FILE_ACTIONS           315
+#define IDS_BOX_READ_FAILED                 316
+#define IDS_BOX_RUN_GAME_FAILED             317
 
 // Capture prompts
 #define IDS_CAPTURE_KEYBOARD                219

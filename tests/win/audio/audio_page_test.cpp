@@ -117,15 +117,35 @@ TEST_F(audio_page_test, a_vanished_device_selects_the_first_and_keeps_the_stored
     EXPECT_EQ("Speakers (Onboard)", registry_text("Audio Adapter"));
 }
 
-TEST_F(audio_page_test, no_device_at_all_gives_an_empty_list_on_every_visit)
+// No sound card (Wine's own DirectSound lists none then): a greyed list
+// that says so, on every visit, and no device stored, nor one that was
+// stored before lost.
+TEST_F(audio_page_test, no_device_at_all_shows_a_greyed_hint_and_stores_no_device)
 {
-    open("");
-    EXPECT_EQ(0, combo_count(control(AUDIO_DEVICE_LIST)));
-    EXPECT_EQ(-1, combo_selection(control(AUDIO_DEVICE_LIST)));
-    EXPECT_EQ("", stored_text("Audio Adapter"));
-    reopen();
-    EXPECT_EQ(0, combo_count(control(AUDIO_DEVICE_LIST)));
-    EXPECT_EQ("", stored_text("Audio Adapter"));
+    for (const char *before : { "", "Speakers (Onboard)" })
+    {
+        SCOPED_TRACE(before);
+        start_with_empty_settings();
+        if (*before)
+        {
+            write_project_string("Audio Adapter", before);
+            reload_settings();
+        }
+        open("");
+        for (int visit = 0; visit < 2; visit++)
+        {
+            EXPECT_EQ((std::vector<std::string> { "(no sound device)" }), combo_entries(control(AUDIO_DEVICE_LIST)));
+            EXPECT_EQ(0, combo_selection(control(AUDIO_DEVICE_LIST)));
+            EXPECT_FALSE(IsWindowEnabled(control(AUDIO_DEVICE_LIST)));
+            reopen();
+        }
+        save_settings();
+        if (*before)
+            EXPECT_EQ(before, registry_text("Audio Adapter"));
+        else
+            EXPECT_FALSE(project_value_exists("Audio Adapter"));
+        EXPECT_EQ(1u, registry_number("Enable Sound"));
+    }
 }
 
 TEST_F(audio_page_test, every_click_is_stored_and_saved_at_once)

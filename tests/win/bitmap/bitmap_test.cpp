@@ -416,7 +416,7 @@ TEST_F(missing_logo, start_up_stops_with_a_box_naming_it_over_the_open_first_pag
     int exit_code = wait_for_exit(process, 30000);
 
     EXPECT_EQ(box.text, "Failed to load \"cfg_logo.dll\"");
-    EXPECT_EQ(box.title, "");
+    EXPECT_EQ(box.title, MAIN_WINDOW_CAPTION);
     EXPECT_TRUE(ok);
     EXPECT_TRUE(main);
     EXPECT_STREQ(title, "Game Configuration");

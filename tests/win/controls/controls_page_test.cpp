@@ -332,7 +332,7 @@ TEST_F(controllers_page, load_default_mapping_on_an_unknown_model_resets_the_fir
     std::vector<recorded_box> boxes = recorded_boxes();
     ASSERT_EQ(1u, boxes.size());
     EXPECT_EQ("The default mapping has been loaded.", boxes[0].text);
-    EXPECT_EQ("", boxes[0].title);
+    EXPECT_EQ(MAIN_WINDOW_CAPTION, boxes[0].title);
     EXPECT_EQ(main_window, boxes[0].owner);
 
     EXPECT_EQ(10, actions[JOYSTICK_UI_UP].mapping_code);   // POV (Up)
@@ -479,7 +479,7 @@ TEST_F(controllers_page, choosing_the_keyboard_beside_a_keyboard_player_names_th
     const choice_case cases[] = {
         { "the first player on the keyboard", false,
           { { "Player 1 also plays on the keyboard and uses these keys too:\n\n\"Up\" (Accelerate)\n\n"
-              "Both cars answer these keys. The bindings are kept as they are.", "", main_window } } },
+              "Both cars answer these keys. The bindings are kept as they are.", MAIN_WINDOW_CAPTION, main_window } } },
         { "the first player on a pad", true, {} },
     };
     for (const choice_case &c : cases)

@@ -10,6 +10,7 @@
 #include <stdio.h>
 #include <string>
 
+#include "MISC.h"
 #include "controller_test_support.h"
 #include "controls.h"
 #include "ctrl_cfg.h"
@@ -272,7 +273,7 @@ TEST_P(shared_key_end_to_end, a_key_the_other_player_uses_is_named_and_both_keep
     foreign_box box = {};
     ASSERT_TRUE(wait_for_process_box(launcher, 5000, &box)) << "no box";
     EXPECT_EQ(GetParam().box, box.text);
-    EXPECT_EQ("", box.title);
+    EXPECT_EQ(MAIN_WINDOW_CAPTION, box.title);
     EXPECT_EQ(window, GetWindow(box.window, GW_OWNER));
     EXPECT_EQ(window, config_window_of(launcher)) << "the window closes after the box";
     click_at_centre_of(GetDlgItem(box.window, IDOK));

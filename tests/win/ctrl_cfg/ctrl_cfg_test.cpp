@@ -462,7 +462,7 @@ TEST_F(configuration_window, keys_the_other_keyboard_player_uses_are_blue_and_na
               "Both cars answer these keys. The bindings are kept as they are.",
               recorded_boxes()[0].text);
     EXPECT_EQ(config, recorded_boxes()[0].owner);
-    EXPECT_EQ("", recorded_boxes()[0].title);
+    EXPECT_EQ(MAIN_WINDOW_CAPTION, recorded_boxes()[0].title);
     EXPECT_EQ(0xC8, keyboard_map(0)[KEYBOARD_ACCELERATE].button_index);
     EXPECT_EQ(0x2C, keyboard_map(0)[KEYBOARD_CHANGE_VIEW].button_index);
     EXPECT_EQ(0xC8, keyboard_map(1)[KEYBOARD_BRAKE].button_index);

@@ -250,8 +250,12 @@ TEST_F(data_file_test, a_path_too_long_for_the_file_is_a_warning)
     EXPECT_EQ(CONTROLLER_FILE_UNREADABLE, found);
     std::vector<recorded_box> boxes = recorded_boxes();
     ASSERT_EQ(1u, boxes.size());
+    // Broken into lines that fit the screen, the path whole.
+    std::string text = boxes[0].text;
+    for (size_t at; (at = text.find('\n')) != std::string::npos;)
+        text.erase(at, 1);
     EXPECT_EQ("The path of the controller data file is too long (at most 254 characters): \"" + long_folder +
-              "\\Ostrelle\\ctrllers.dat\"", boxes[0].text);
+              "\\Ostrelle\\ctrllers.dat\"", text);
     EXPECT_EQ(0, remove_folder_contents(long_folder)) << "something was made in the application-data folder";
     RemoveDirectoryA(long_folder.c_str());
     char restored[CONTROLLER_PATH_SIZE];

@@ -126,16 +126,41 @@ TEST_F(display_page_test, of_two_adapters_with_the_same_name_the_stored_name_sel
     EXPECT_EQ((std::vector<std::string> { "640 x 480 x 16", "1024 x 768 x 16" }), combo_entries(resolutions()));
 }
 
-TEST_F(display_page_test, stored_texts_that_match_nothing_leave_the_defaults_selected_and_the_store_alone)
+// A stored adapter and mode that nothing offers now (a monitor away for a
+// day) are shown as what "OK" keeps: entries of their own, marked, selected,
+// on every visit; the store keeps them until the player picks another entry,
+// which replaces them.
+TEST_F(display_page_test, stored_texts_that_match_nothing_are_shown_marked_and_kept_until_the_player_picks)
 {
     write_project_string("Display Adapter", "Card That Was Removed");
     write_project_string("Resolution", "2048 x 1536 x 32");
     reload_settings();
     open("adapter Card A\nmode 640 480 60 23\nmode 800 600 60 23\n");
-    EXPECT_EQ(0, combo_selection(adapters()));
-    EXPECT_EQ("640 x 480 x 16", combo_selected_text(resolutions()));
-    EXPECT_EQ("Card That Was Removed", stored_text("Display Adapter"));
-    EXPECT_EQ("2048 x 1536 x 32", stored_text("Resolution"));
+    for (int visit = 0; visit < 2; visit++)
+    {
+        EXPECT_EQ((std::vector<std::string> { "Card A", "Card That Was Removed (not available now)" }),
+                  combo_entries(adapters()));
+        EXPECT_EQ("Card That Was Removed (not available now)", combo_selected_text(adapters()));
+        EXPECT_EQ((std::vector<std::string> { "640 x 480 x 16", "800 x 600 x 16", "2048 x 1536 x 32 (not available now)" }),
+                  combo_entries(resolutions()));
+        EXPECT_EQ("2048 x 1536 x 32 (not available now)", combo_selected_text(resolutions()));
+        EXPECT_EQ(0, current_adapter_index);
+        reopen();
+    }
+    save_settings();
+    EXPECT_EQ("Card That Was Removed", registry_text("Display Adapter"));
+    EXPECT_EQ("2048 x 1536 x 32", registry_text("Resolution"));
+
+    // Another mode replaces the stored one; the marked entry goes with it.
+    press_key_in(resolutions(), VK_UP);
+    EXPECT_EQ("800 x 600 x 16", registry_text("Resolution"));
+    EXPECT_EQ((std::vector<std::string> { "640 x 480 x 16", "800 x 600 x 16" }), combo_entries(resolutions()));
+    EXPECT_EQ("Card That Was Removed", registry_text("Display Adapter"));
+
+    press_key_in(adapters(), VK_HOME);
+    EXPECT_EQ("Card A", registry_text("Display Adapter"));
+    EXPECT_EQ((std::vector<std::string> { "Card A" }), combo_entries(adapters()));
+    EXPECT_EQ("800 x 600 x 16", registry_text("Resolution"));
 }
 
 TEST_F(display_page_test, the_lookup_ignores_letter_case)

@@ -326,7 +326,7 @@ TEST_F(launcher_test, no_adapter_ends_the_launcher_before_any_window)
     ASSERT_TRUE(wait_for_process_box(process, 20000, &box));
     EXPECT_EQ("No graphics adapter could be found. Please check that your graphics driver and DirectX 8 "
               "are installed.", box.text);
-    EXPECT_EQ("", box.title);
+    EXPECT_EQ(MAIN_WINDOW_CAPTION, box.title);
     EXPECT_TRUE(wait_for_main_window(process, 0) == NULL);
     PostMessageA(box.window, WM_COMMAND, IDOK, 0);
     EXPECT_EQ(FATAL_EXIT_CODE, wait_for_exit(process, 20000));

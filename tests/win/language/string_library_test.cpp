@@ -71,6 +71,8 @@ program_texts texts_of_the_program()
             texts[key_table[i].string_id].insert(key_table[i].english_name);
     for (const joystick_control_entry &entry : joystick_control_table)
         texts[entry.string_id].insert(entry.english_name);
+    for (int i = 0; i < NUM_TRANSLATED_MESSAGES; i++)
+        texts[translated_messages[i].string_id].insert(translated_messages[i].english);
 
     // Read in code, with no English wording of the program's.
     const int code_only[] =
@@ -80,6 +82,7 @@ program_texts texts_of_the_program()
         IDS_CTRL_CFG_CONFLICT, IDS_CTRL_CFG_CONFLICT_AND, IDS_SHARED_KEYS_PLAYER_1, IDS_SHARED_KEYS_PLAYER_2,
         IDS_SHARED_KEYS_KEPT, IDS_SHARED_PAD_PLAYER_1, IDS_SHARED_PAD_PLAYER_2, IDS_SHARED_PAD_KEPT,
         IDS_CAPTURE_KEYBOARD, IDS_CAPTURE_JOYSTICK,
+        IDS_AUDIO_NO_DEVICE, IDS_DISPLAY_NOT_AVAILABLE,
     };
     for (int id : code_only)
         texts[id];
@@ -163,6 +166,7 @@ const text_room LABEL_ROOMS[] =
     { IDS_MAIN_RUN_GAME, 72, "" },                                      // "Run Game" button, 80 wide
     { IDS_DISPLAY_ADAPTER, 115, "" }, { IDS_DISPLAY_RESOLUTION, 115, "" },                   // Display labels up to the lists
     { IDS_AUDIO_DEVICE, 140, "" },                                     // Audio label
+    { IDS_AUDIO_NO_DEVICE, 140, "" },                                  // the device list's hint, 165 wide
     { IDS_AUDIO_ENABLE_SOUND, 102, "" }, { IDS_AUDIO_HARDWARE_ACCELERATION, 147, "" }, { IDS_AUDIO_ENVIRONMENT_EFFECTS, 157, "" }, // Audio check boxes
     { IDS_DETAIL_DYNAMIC_SHADOWS, 104, "" },                                     // Detail list item, from x = 18
     { IDS_DETAIL_ENVMAPPING, 184, "" },                                     // group box frame
@@ -187,6 +191,9 @@ const int TEXTS_WITHOUT_ROOM[] =
     IDS_SHARED_KEYS_PLAYER_1, IDS_SHARED_KEYS_PLAYER_2, IDS_SHARED_KEYS_KEPT,
     IDS_SHARED_PAD_PLAYER_1, IDS_SHARED_PAD_PLAYER_2, IDS_SHARED_PAD_KEPT,
     IDS_CAPTURE_KEYBOARD, IDS_CAPTURE_JOYSTICK,          // the capture prompt is sized to its text
+    IDS_DISPLAY_NOT_AVAILABLE,                           // follows a stored text; the dropped list widens to it
+    IDS_BOX_NO_APP_DATA_FOLDER, IDS_BOX_DATA_FILE_PATH_TOO_LONG, IDS_BOX_WRITE_FAILED, IDS_BOX_BACKUP_FAILED,
+    IDS_BOX_DATA_FILE_ERROR, IDS_BOX_DATA_FILE_ACTIONS, IDS_BOX_READ_FAILED, IDS_BOX_RUN_GAME_FAILED, // boxes
 };
 
 // Every room by text id: the labels above, and the rows of the program's
@@ -232,6 +239,38 @@ TEST(string_libraries, every_text_the_program_reads_has_its_room)
         EXPECT_TRUE(texts.count(room.first)) << "id " << room.first << " has a room but the program does not read it";
     for (int id : without_room)
         EXPECT_TRUE(texts.count(id)) << "id " << id << " is listed without room but the program does not read it";
+}
+
+// The conversions of a format, in order ("%d%s"); "%%" is none.
+std::string conversions(const std::string &format)
+{
+    std::string found;
+    for (size_t i = 0; i < format.size(); i++)
+    {
+        if (format[i] != '%')
+            continue;
+        size_t end = format.find_first_of("diouxXeEfgGcspn%", i + 1);
+        if (end == std::string::npos)
+            return found + "<unfinished>";
+        if (format[end] != '%')
+            found += format.substr(i, end - i + 1);
+        i = end;
+    }
+    return found;
+}
+
+// A box's translation takes the same arguments in the same order as its
+// English, or the box would read the wrong ones.
+TEST(string_libraries, box_texts_keep_the_conversions_of_their_english)
+{
+    for (const expected_language &language : expected_languages)
+        for (int i = 0; i < NUM_TRANSLATED_MESSAGES; i++)
+        {
+            std::string text = library_text(language.library, translated_messages[i].string_id);
+            EXPECT_FALSE(text.empty()) << language.library << ", id " << translated_messages[i].string_id;
+            EXPECT_EQ(conversions(translated_messages[i].english), conversions(text))
+                << language.library << ": \"" << text << "\"";
+        }
 }
 
 std::wstring library_wide_text(HMODULE module, int id)

@@ -26,7 +26,7 @@ LONG CALLBACK record_debug_output(EXCEPTION_POINTERS *pointers)
     return EXCEPTION_CONTINUE_SEARCH;
 }
 
-TEST(diagnostics, warning_box_shows_its_text_without_title_and_returns)
+TEST(diagnostics, warning_box_shows_its_text_with_the_launchers_caption_and_returns)
 {
     start_box_recorder();
     clear_recorded_boxes();
@@ -34,7 +34,7 @@ TEST(diagnostics, warning_box_shows_its_text_without_title_and_returns)
     EXPECT_EQ(IDOK, result);
     ASSERT_EQ(1u, recorded_boxes().size());
     EXPECT_EQ("Failed to write to \"C:\\x\"", recorded_boxes()[0].text);
-    EXPECT_EQ("", recorded_boxes()[0].title);
+    EXPECT_EQ(MAIN_WINDOW_CAPTION, recorded_boxes()[0].title);
     EXPECT_EQ(NULL, recorded_boxes()[0].owner);
 }
 
@@ -45,7 +45,31 @@ TEST(diagnostics, long_message_is_cut_to_the_buffer)
     std::string long_text(3000, 'x');
     warning_box("%s", long_text.c_str());
     ASSERT_EQ(1u, recorded_boxes().size());
-    EXPECT_EQ(std::string(MESSAGE_BUFFER_SIZE - 1, 'x'), recorded_boxes()[0].text);
+    std::string lines(MESSAGE_BUFFER_SIZE - 1, 'x');
+    for (size_t at = LONGEST_BOX_RUN; at < lines.size(); at += LONGEST_BOX_RUN + 1)
+        lines.insert(at, "\n");
+    EXPECT_EQ(lines, recorded_boxes()[0].text);
+}
+
+// A run without spaces (a path) wider than a box may be breaks after a
+// backslash, or where it must when it has none in reach; spaces and line
+// breaks start a new run.
+TEST(diagnostics, long_runs_break_after_a_backslash)
+{
+    const std::string a(40, 'a'), b(40, 'b'), c(70, 'c');
+    const struct { std::string text, shown; } cases[] =
+    {
+        { "short \"C:\\x\"", "short \"C:\\x\"" },
+        { "\"C:\\" + a + "\\" + b + "\\f.dat\"", "\"C:\\" + a + "\\\n" + b + "\\f.dat\"" },
+        { c, c.substr(0, 64) + "\n" + c.substr(64) },
+        { a + " " + a + "\n" + a, a + " " + a + "\n" + a },
+    };
+    for (const auto &test : cases)
+    {
+        char shown[512];
+        break_long_runs(test.text.c_str(), shown, sizeof shown);
+        EXPECT_EQ(test.shown, shown);
+    }
 }
 
 TEST(diagnostics, debug_print_writes_two_lines_for_two_calls)

@@ -14,6 +14,7 @@
 #include "controls.h"
 #include "display.h"
 #include "main.h"
+#include "string_ids.h"
 #include "win_test_support.h"
 
 namespace {
@@ -251,8 +252,12 @@ TEST_F(launcher, run_game_without_the_game_says_so_and_goes_on)
     SendMessageA(main_window, WM_COMMAND, MAKEWPARAM(5, BN_CLICKED), (LPARAM) run_game_button);
     MoveFileA((game + ".away").c_str(), game.c_str());
     ASSERT_EQ(1u, recorded_boxes().size());
-    EXPECT_EQ("Failed to run the game", recorded_boxes()[0].text);
-    EXPECT_EQ("Error", recorded_boxes()[0].title);
+    // In the launcher's language, titled with its caption.
+    char text[512], caption[512];
+    load_language_string(IDS_BOX_RUN_GAME_FAILED, text, sizeof text);
+    load_language_string(IDS_MAIN_CAPTION, caption, sizeof caption);
+    EXPECT_EQ(text, recorded_boxes()[0].text);
+    EXPECT_EQ(caption, recorded_boxes()[0].title);
     EXPECT_EQ(main_window, recorded_boxes()[0].owner);
     EXPECT_TRUE(run_launcher_messages(50));
 }

@@ -1,0 +1,132 @@
+// The boxes that a German player meets in the real gamecfg.exe speak
+// German, titled with the launcher's German caption, and a long path is
+// broken so that its box fits the screen.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <stdio.h>
+#include <string.h>
+#include <string>
+
+#include "controller_test_support.h"
+#include "main.h"
+#include "language_test_support.h"
+
+namespace
+{
+
+const DWORD GERMAN = 7;
+const char GERMAN_CAPTION[] = "Spieleinstellungen";
+
+std::string without_line_breaks(std::string text)
+{
+    for (size_t at; (at = text.find('\n')) != std::string::npos;)
+        text.erase(at, 1);
+    return text;
+}
+
+// The longest stretch without a space or a line break, where a box cannot
+// wrap.
+size_t longest_run(const std::string &text)
+{
+    size_t longest = 0, run = 0;
+    for (char c : text)
+    {
+        run = c == ' ' || c == '\n' ? 0 : run + 1;
+        longest = run > longest ? run : longest;
+    }
+    return longest;
+}
+
+struct german_boxes : testing::Test
+{
+    launcher_process launcher = {};
+
+    void SetUp() override
+    {
+        delete_project_key();
+        write_project_dword("Language", GERMAN);
+        delete_data_file();
+    }
+    void TearDown() override
+    {
+        kill_process(launcher);
+        delete_data_file();
+        for (const char *suffix : { ".bak", ".bak2" })
+            DeleteFileA((data_file_path() + suffix).c_str());
+    }
+
+    foreign_box start_and_wait_for_box()
+    {
+        launcher = start_gamecfg_at(test_program_folder() + "\\gamecfg.exe");
+        foreign_box box = {};
+        EXPECT_TRUE(wait_for_process_box(launcher, 20000, &box)) << "no box";
+        return box;
+    }
+    void close_box(const foreign_box &box)
+    {
+        SendMessageA(box.window, WM_COMMAND, IDOK, 0);
+    }
+};
+
+TEST_F(german_boxes, a_damaged_data_file)
+{
+    FILE *file = fopen(data_file_path().c_str(), "wb");
+    ASSERT_TRUE(file);
+    fputs("kaputt\r\n", file);
+    fclose(file);
+    foreign_box box = start_and_wait_for_box();
+    EXPECT_EQ("Fehler in der Steuerungsdatei: \"" + data_file_path() + "\"", box.text);
+    EXPECT_EQ(GERMAN_CAPTION, box.title);
+    close_box(box);
+}
+
+TEST_F(german_boxes, the_game_that_does_not_start)
+{
+    launcher = start_gamecfg_at(test_program_folder() + "\\gamecfg.exe");
+    HWND main = wait_for_launcher(launcher);
+    ASSERT_TRUE(main);
+    std::string game = test_program_folder() + "\\..\\trundle.exe";
+    ASSERT_TRUE(MoveFileA(game.c_str(), (game + ".away").c_str()));
+    PostMessageA(GetDlgItem(main, MAIN_RUN_GAME_BUTTON), BM_CLICK, 0, 0);
+    foreign_box box = {};
+    bool shown = wait_for_process_box(launcher, 10000, &box);
+    MoveFileA((game + ".away").c_str(), game.c_str());
+    ASSERT_TRUE(shown);
+    EXPECT_EQ("Das Spiel konnte nicht gestartet werden", box.text);
+    EXPECT_EQ(GERMAN_CAPTION, box.title);
+    close_box(box);
+}
+
+// An application-data folder so long that the data file's path does not
+// fit the file calls: the box names the whole path, in lines that fit the
+// screen.
+TEST_F(german_boxes, a_path_too_long_fits_the_screen)
+{
+    const char *const key = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+    char saved_folder[1024] = "";
+    DWORD saved_type = 0, saved_size = sizeof saved_folder;
+    ASSERT_EQ(ERROR_SUCCESS, RegGetValueA(HKEY_CURRENT_USER, key, "AppData", RRF_RT_ANY | RRF_NOEXPAND, &saved_type,
+                                          saved_folder, &saved_size));
+    std::string long_folder = "C:\\gamecfg_appdata_" + std::string(236 - strlen("C:\\gamecfg_appdata_"), 'a');
+    ASSERT_TRUE(CreateDirectoryA(long_folder.c_str(), NULL) || GetLastError() == ERROR_ALREADY_EXISTS);
+    HKEY folders;
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_CURRENT_USER, key, 0, KEY_SET_VALUE, &folders));
+    RegSetValueExA(folders, "AppData", 0, REG_SZ, (const BYTE *) long_folder.c_str(), (DWORD) long_folder.size() + 1);
+    foreign_box box = start_and_wait_for_box();
+    RECT rect = {};
+    GetWindowRect(box.window, &rect);
+    close_box(box);
+    RegSetValueExA(folders, "AppData", 0, saved_type, (const BYTE *) saved_folder, saved_size);
+    RegCloseKey(folders);
+    RemoveDirectoryA(long_folder.c_str());
+
+    EXPECT_EQ("Der Pfad der Steuerungsdatei ist zu lang (h\xF6" "chstens 254 Zeichen): \"" + long_folder +
+              "\\Ostrelle\\ctrllers.dat\"", without_line_breaks(box.text));
+    EXPECT_LE(longest_run(box.text), 64u) << box.text;
+    EXPECT_EQ(GERMAN_CAPTION, box.title);
+    EXPECT_GE(rect.left, 0);
+    EXPECT_LE(rect.right, GetSystemMetrics(SM_CXSCREEN)) << "the box is " << rect.right - rect.left << " wide";
+}
+
+} // namespace
