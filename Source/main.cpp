@@ -216,9 +216,13 @@ void fit_tab_labels(HWND tab_control)
         SendMessageA(tab_control, TCM_SETPADDING, 0, MAKELPARAM(padding, VERTICAL_TAB_PADDING));
         // The tabs are measured again for a new font only.
         SendMessageA(tab_control, WM_SETFONT, (WPARAM) font, FALSE);
-        RECT last;
-        if (!SendMessageA(tab_control, TCM_GETITEMRECT, count - 1, (LPARAM) &last)
-            || last.right + SELECTED_TAB_ROOM <= client.right)
+        // Both ends shown: with the last tab open, a strip too wide is
+        // scrolled so that the last one ends inside and the first is out of
+        // sight.
+        RECT first, last;
+        if (SendMessageA(tab_control, TCM_GETITEMRECT, 0, (LPARAM) &first) && first.left >= 0
+            && SendMessageA(tab_control, TCM_GETITEMRECT, count - 1, (LPARAM) &last)
+            && last.right + SELECTED_TAB_ROOM <= client.right)
             break;
     }
 }

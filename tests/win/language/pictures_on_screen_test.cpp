@@ -171,12 +171,20 @@ struct launcher_on_screen : testing::Test
     }
 };
 
-TEST_F(launcher_on_screen, every_flag_shows_the_pixels_of_its_picture)
+// Every flag, and every tab whole on every page: the tab control shows no
+// scroll arrows.
+TEST_F(launcher_on_screen, every_flag_shows_the_pixels_of_its_picture_and_every_tab_shows)
 {
     for (int row = 0; row < NUM_LANGUAGES; row++)
     {
         SCOPED_TRACE(languages[row].library);
         start(languages[row].lang_id);
+        for (int index = 0; index < NUM_TAB_PAGES; index++)
+        {
+            ASSERT_TRUE(open_tab(main_window, index, PAGE_CLASSES[index])) << PAGE_CLASSES[index];
+            HWND arrows = FindWindowExA(tab_control_of(main_window), NULL, "msctls_updown32", NULL);
+            EXPECT_FALSE(arrows && IsWindowVisible(arrows)) << "scroll arrows on the " << PAGE_CLASSES[index];
+        }
         HWND page = open_tab(main_window, 4, "Language Page");
         ASSERT_TRUE(page);
         int width = 0, height = 0;

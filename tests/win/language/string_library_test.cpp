@@ -357,12 +357,13 @@ TEST_F(shared_font_test, translated_tab_labels_share_the_tab_control)
             item.pszText = &label[0];
             SendMessageW(tab_control, TCM_INSERTITEMW, i, (LPARAM) &item);
         }
-        fit_tab_labels(tab_control);
         RECT client;
         GetClientRect(tab_control, &client);
+        // Fitted again with each tab open, as each language change does.
         for (int selected = 0; selected < 5; selected++)
         {
             SendMessageW(tab_control, TCM_SETCURSEL, selected, 0);
+            fit_tab_labels(tab_control);
             for (int i = 0; i < 5; i++)
             {
                 RECT tab;
