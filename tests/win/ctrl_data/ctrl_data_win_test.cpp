@@ -224,27 +224,19 @@ TEST_F(data_file_test, damaged_file_is_kept_as_backup)
 // cut down beside it.
 TEST_F(data_file_test, a_path_too_long_for_the_file_is_a_warning)
 {
-    const char *const key = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
-    char saved_folder[1024] = "";
-    DWORD saved_type = 0, saved_size = sizeof saved_folder;
-    ASSERT_EQ(ERROR_SUCCESS, RegGetValueA(HKEY_CURRENT_USER, key, "AppData", RRF_RT_ANY | RRF_NOEXPAND, &saved_type,
-                                          saved_folder, &saved_size));
-    std::string long_folder = "C:\\gamecfg_appdata_" + std::string(236 - strlen("C:\\gamecfg_appdata_"), 'a');
-    ASSERT_TRUE(CreateDirectoryA(long_folder.c_str(), NULL) || GetLastError() == ERROR_ALREADY_EXISTS);
-    // Whatever an earlier run that failed left there.
-    remove_folder_contents(long_folder);
-    HKEY folders;
-    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_CURRENT_USER, key, 0, KEY_SET_VALUE, &folders));
-    RegSetValueExA(folders, "AppData", 0, REG_SZ, (const BYTE *) long_folder.c_str(), (DWORD) long_folder.size() + 1);
-
+    std::string long_folder = long_app_data_folder(236);
     char buffer[CONTROLLER_PATH_SIZE];
-    int fits = get_controller_data_file_path(buffer, sizeof buffer);
-    int found = read_controller_data_file();
-    write_controller_data_file();
-    write_changed_controller_data_file();
-    show_queued_warnings();
-    RegSetValueExA(folders, "AppData", 0, saved_type, (const BYTE *) saved_folder, saved_size);
-    RegCloseKey(folders);
+    int fits = 0, found = 0;
+    {
+        app_data_folder_change change(long_folder);
+        // Whatever an earlier run that failed left there.
+        remove_folder_contents(long_folder);
+        fits = get_controller_data_file_path(buffer, sizeof buffer);
+        found = read_controller_data_file();
+        write_controller_data_file();
+        write_changed_controller_data_file();
+        show_queued_warnings();
+    }
 
     EXPECT_EQ(0, fits);
     EXPECT_EQ(CONTROLLER_FILE_UNREADABLE, found);

@@ -103,22 +103,15 @@ TEST_F(german_boxes, the_game_that_does_not_start)
 // screen.
 TEST_F(german_boxes, a_path_too_long_fits_the_screen)
 {
-    const char *const key = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
-    char saved_folder[1024] = "";
-    DWORD saved_type = 0, saved_size = sizeof saved_folder;
-    ASSERT_EQ(ERROR_SUCCESS, RegGetValueA(HKEY_CURRENT_USER, key, "AppData", RRF_RT_ANY | RRF_NOEXPAND, &saved_type,
-                                          saved_folder, &saved_size));
-    std::string long_folder = "C:\\gamecfg_appdata_" + std::string(236 - strlen("C:\\gamecfg_appdata_"), 'a');
-    ASSERT_TRUE(CreateDirectoryA(long_folder.c_str(), NULL) || GetLastError() == ERROR_ALREADY_EXISTS);
-    HKEY folders;
-    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_CURRENT_USER, key, 0, KEY_SET_VALUE, &folders));
-    RegSetValueExA(folders, "AppData", 0, REG_SZ, (const BYTE *) long_folder.c_str(), (DWORD) long_folder.size() + 1);
-    foreign_box box = start_and_wait_for_box();
+    std::string long_folder = long_app_data_folder(236);
+    foreign_box box;
     RECT rect = {};
-    GetWindowRect(box.window, &rect);
-    close_box(box);
-    RegSetValueExA(folders, "AppData", 0, saved_type, (const BYTE *) saved_folder, saved_size);
-    RegCloseKey(folders);
+    {
+        app_data_folder_change change(long_folder);
+        box = start_and_wait_for_box();
+        GetWindowRect(box.window, &rect);
+        close_box(box);
+    }
     RemoveDirectoryA(long_folder.c_str());
 
     EXPECT_EQ("Der Pfad der Steuerungsdatei ist zu lang (h\xF6" "chstens 254 Zeichen): \"" + long_folder +

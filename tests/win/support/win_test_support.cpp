@@ -584,3 +584,43 @@ void click_at_centre_of(HWND window)
     xdotool("mousemove " + std::to_string((rect.left + rect.right) / 2) + " " +
             std::to_string((rect.top + rect.bottom) / 2) + " click 1");
 }
+
+static const char USER_SHELL_FOLDERS[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+
+app_data_folder_change::app_data_folder_change(const std::string &folder)
+    : changed(false), saved_type(0), saved_size(sizeof saved)
+{
+    saved[0] = '\0';
+    if (RegGetValueA(HKEY_CURRENT_USER, USER_SHELL_FOLDERS, "AppData", RRF_RT_ANY | RRF_NOEXPAND, &saved_type, saved,
+                     &saved_size) != ERROR_SUCCESS)
+    {
+        ADD_FAILURE() << "no AppData folder to change";
+        return;
+    }
+    if (!CreateDirectoryA(folder.c_str(), NULL) && GetLastError() != ERROR_ALREADY_EXISTS)
+        ADD_FAILURE() << "cannot make " << folder;
+    HKEY folders;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, USER_SHELL_FOLDERS, 0, KEY_SET_VALUE, &folders) != ERROR_SUCCESS)
+    {
+        ADD_FAILURE() << "cannot change the AppData folder";
+        return;
+    }
+    changed = RegSetValueExA(folders, "AppData", 0, REG_SZ, (const BYTE *) folder.c_str(),
+                             (DWORD) folder.size() + 1) == ERROR_SUCCESS;
+    RegCloseKey(folders);
+}
+
+app_data_folder_change::~app_data_folder_change()
+{
+    HKEY folders;
+    if (!changed || RegOpenKeyExA(HKEY_CURRENT_USER, USER_SHELL_FOLDERS, 0, KEY_SET_VALUE, &folders) != ERROR_SUCCESS)
+        return;
+    RegSetValueExA(folders, "AppData", 0, saved_type, (const BYTE *) saved, saved_size);
+    RegCloseKey(folders);
+}
+
+std::string long_app_data_folder(size_t length)
+{
+    std::string start = "C:\\gamecfg_appdata_";
+    return start + std::string(length - start.size(), 'a');
+}

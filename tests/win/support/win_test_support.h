@@ -77,6 +77,23 @@ bool read_project_value(const char *name, DWORD *type, std::string *bytes);
 // Succeeds when the value exists with exactly this type and these bytes.
 ::testing::AssertionResult project_value_is(const char *name, DWORD type, const std::string &bytes);
 
+// Points this user's application-data folder (the shell's "AppData" under
+// HKEY_CURRENT_USER, which the launchers started meanwhile read too) at
+// folder, created when missing, for as long as the object lives; then the
+// old one comes back.
+struct app_data_folder_change
+{
+    explicit app_data_folder_change(const std::string &folder);
+    ~app_data_folder_change();
+    bool changed;
+    char saved[1024];
+    DWORD saved_type;
+    DWORD saved_size;
+};
+// A folder path of exactly this many characters, for application data too
+// long for the launcher's files.
+std::string long_app_data_folder(size_t length);
+
 // The folder of the running test program (the test game tree's config).
 std::string test_program_folder(void);
 std::string read_file_bytes(const std::string &path);
