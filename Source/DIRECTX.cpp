@@ -28,7 +28,8 @@ void create_direct3d_object(void)
 
 static void show_no_adapter_box(void)
 {
-    MessageBoxA(NULL, NO_ADAPTER_TEXT, "", MB_SYSTEMMODAL | MB_ICONWARNING);
+    // Titled with the launcher's caption, as every box.
+    show_message_box(NULL, NO_ADAPTER_TEXT, NULL, MB_SYSTEMMODAL | MB_ICONWARNING);
     release_all();
     ExitProcess(FATAL_EXIT_CODE);
 }

@@ -10,7 +10,6 @@
 #include <stdio.h>
 #include <string>
 
-#include "MISC.h"
 #include "controller_test_support.h"
 #include "controls.h"
 #include "ctrl_cfg.h"
@@ -248,6 +247,7 @@ struct shared_key_case
 {
     DWORD language;
     const char *box;
+    const char *caption;
 };
 
 void PrintTo(const shared_key_case &c, std::ostream *out)
@@ -273,7 +273,7 @@ TEST_P(shared_key_end_to_end, a_key_the_other_player_uses_is_named_and_both_keep
     foreign_box box = {};
     ASSERT_TRUE(wait_for_process_box(launcher, 5000, &box)) << "no box";
     EXPECT_EQ(GetParam().box, box.text);
-    EXPECT_EQ(MAIN_WINDOW_CAPTION, box.title);
+    EXPECT_EQ(GetParam().caption, box.title);
     EXPECT_EQ(window, GetWindow(box.window, GW_OWNER));
     EXPECT_EQ(window, config_window_of(launcher)) << "the window closes after the box";
     click_at_centre_of(GetDlgItem(box.window, IDOK));
@@ -294,10 +294,10 @@ INSTANTIATE_TEST_SUITE_P(
     languages, shared_key_end_to_end,
     ::testing::Values(
         shared_key_case{ ENGLISH, "Player 2 also plays on the keyboard and uses these keys too:\n\n\"W\" (Accelerate)\n\n"
-                                  "Both cars answer these keys. The bindings are kept as they are." },
+                                  "Both cars answer these keys. The bindings are kept as they are.", "Game Configuration" },
         shared_key_case{ GERMAN, "Spieler 2 spielt ebenfalls mit der Tastatur und verwendet auch diese Tasten:\n\n"
                                  "\"W\" (Gas geben)\n\nBeide Fahrzeuge reagieren auf diese Tasten. "
-                                 "Die Belegung bleibt unver\xE4ndert." }),
+                                 "Die Belegung bleibt unver\xE4ndert.", "Spieleinstellungen" }),
     [](const ::testing::TestParamInfo<shared_key_case> &info) {
         return std::string(info.param.language == GERMAN ? "german" : "english");
     });

@@ -139,13 +139,13 @@ rgb screen_pixel(HWND window, int x, int y)
     return { GetRValue(colour), GetGValue(colour), GetBValue(colour) };
 }
 
-// The picture control takes the size of its picture, 150 x 120 (its
-// sunken edge included).
+// Inside its sunken edge the picture control is the size of its picture,
+// 150 x 120.
 bool shows_a_flag(HWND picture)
 {
     RECT rect;
-    GetWindowRect(picture, &rect);
-    return rect.right - rect.left == 150 && rect.bottom - rect.top == 120;
+    GetClientRect(picture, &rect);
+    return rect.right == 150 && rect.bottom == 120;
 }
 
 // Green, white and red thirds, as the Italian flag has them.

@@ -14,6 +14,7 @@
 #include "main.h"
 #include "picture_ids.h"
 #include "language_test_support.h"
+#include "hardware_scenario.h"
 
 namespace
 {
@@ -140,6 +141,10 @@ struct launcher_on_screen : testing::Test
 
     void start(DWORD lang_id)
     {
+        // One adapter and one sound device, which the launchers started
+        // from here read.
+        write_d3d8_scenario("adapter Test Card\npixel_shader 1.1\nmode 640 480 60 22\nmode 800 600 60 22\n");
+        write_dsound_scenario("device Primary Sound Driver\n");
         delete_project_key();
         write_project_dword("Language", lang_id);
         process = start_gamecfg_at(test_program_folder() + "\\gamecfg.exe");
@@ -214,7 +219,7 @@ TEST_F(launcher_on_screen, the_loudspeaker_shows_whole_with_its_frame)
 
 // Tab from a page's first control, as the player presses it, until the
 // focus leaves the page: each control is below the one before, or beside
-// it to the right.
+// it to the right (on the Audio page the device list first).
 TEST_F(launcher_on_screen, tab_goes_from_the_top_of_each_page_to_its_bottom)
 {
     start(LANG_ENGLISH);

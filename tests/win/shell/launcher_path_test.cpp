@@ -85,6 +85,9 @@ TEST(launcher_path, a_folder_too_long_for_the_launchers_files_is_fatal_with_its_
         std::vector<foreign_box> boxes = find_process_boxes(launcher);
         EXPECT_EQ(1u, boxes.size());
         std::string text = boxes.empty() ? std::string() : boxes[0].text;
+        // Broken into lines that fit the screen.
+        for (size_t at; (at = text.find('\n')) != std::string::npos;)
+            text.erase(at, 1);
         // The whole path of the file it looked for, in the launcher's folder.
         std::string expected = "The launcher's folder is too long for its files (at most 259 characters): \"" + folder + "\\";
         EXPECT_EQ(expected, text.substr(0, expected.size()));
