@@ -529,7 +529,7 @@ TEST_F(controllers_page, choosing_the_other_players_pad_names_it_and_the_choice_
     ASSERT_EQ(1u, boxes.size());
     EXPECT_EQ("Player 1 also plays with this controller:\n\n\"Pad (2)\"\n\nBoth cars answer it. The choice is kept "
               "as it is.", boxes[0].text);
-    EXPECT_EQ("", boxes[0].title);
+    EXPECT_EQ(MAIN_WINDOW_CAPTION, boxes[0].title);
     EXPECT_EQ(main_window, boxes[0].owner);
     EXPECT_EQ(players_joystick[0], players_joystick[1]);
     std::string file = data_file_bytes();
