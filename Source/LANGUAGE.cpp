@@ -163,10 +163,7 @@ void select_language(int language_index)
     if (current_language_string_dll_instance)
         FreeLibrary(current_language_string_dll_instance);
     current_language_string_dll_instance = NULL;
-    // By full path: only the library beside the launcher will do.
-    char path[MAX_PATH];
-    get_launcher_file_path(current_language->library, path, sizeof path);
-    current_language_string_dll_instance = LoadLibraryA(path);
+    current_language_string_dll_instance = load_resource_library(current_language->library);
     if (!current_language_string_dll_instance)
         fatal_error("Failed to load library: %s", current_language->library);
     set_message_library(current_language_string_dll_instance);
@@ -181,6 +178,17 @@ void select_language(int language_index)
     save_settings();
 }
 
+// A text that is there already is left alone: at start-up in English all
+// of them are, and each new one lays out or redraws its window at once.
+static void set_window_text_if_new(HWND window, const char *text)
+{
+    char shown[512];
+    shown[0] = '\0';
+    GetWindowTextA(window, shown, sizeof shown);
+    if (strcmp(shown, text) != 0)
+        SetWindowTextA(window, text);
+}
+
 void refresh_main_window_texts(void)
 {
     ASSERT (current_language_string_dll_instance);
@@ -188,9 +196,15 @@ void refresh_main_window_texts(void)
     {
         char label[512];
         load_language_string(tab_label_ids[i], label, sizeof label);
+        char shown[512];
+        shown[0] = '\0';
         TCITEMA item;
         memset(&item, 0, sizeof item);
         item.mask = TCIF_TEXT;
+        item.pszText = shown;
+        item.cchTextMax = sizeof shown;
+        if (SendMessageA(main_tab_control, TCM_GETITEMA, i, (LPARAM) &item) && strcmp(shown, label) == 0)
+            continue;
         item.pszText = label;
         item.cchTextMax = sizeof label;
         SendMessageA(main_tab_control, TCM_SETITEMA, i, (LPARAM) &item);
@@ -200,13 +214,13 @@ void refresh_main_window_texts(void)
 
     char run_game[256];
     load_language_string(IDS_MAIN_RUN_GAME, run_game, sizeof run_game);
-    SetWindowTextA(run_game_button, run_game);
+    set_window_text_if_new(run_game_button, run_game);
 
     if (main_window)
     {
         char caption[512];
         load_language_string(IDS_MAIN_CAPTION, caption, sizeof caption);
-        SetWindowTextA(main_window, caption);
+        set_window_text_if_new(main_window, caption);
     }
 }
 

@@ -357,6 +357,14 @@ HMODULE load_system_library(const char *file_name)
     return LoadLibraryA(path);
 }
 
+HMODULE load_resource_library(const char *file_name)
+{
+    // By full path: only the library beside the launcher will do.
+    char path[MAX_PATH];
+    get_launcher_file_path(file_name, path, sizeof path);
+    return LoadLibraryExA(path, NULL, LOAD_LIBRARY_AS_DATAFILE);
+}
+
 system_function get_system_function(const char *file_name, const char *function_name)
 {
     HMODULE library = load_system_library(file_name);

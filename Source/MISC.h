@@ -119,6 +119,12 @@ bool launcher_busy(void);
 // picked up; NULL on failure.
 HMODULE load_system_library(const char *file_name);
 
+// One of the launcher's own resource-only libraries (a string library,
+// cfg_logo.dll) by full path from the launcher's folder, mapped as a data
+// file for its resources alone: the loader neither lays it out as an
+// image nor runs anything of it. NULL on failure.
+HMODULE load_resource_library(const char *file_name);
+
 // An entry point of a system library loaded as above; NULL (with the
 // system's error code set) when the library or the entry point is missing.
 // Cast the result to the entry point's own type.

@@ -34,10 +34,8 @@ bitmap_data *load_bitmap_data(const char *library, int bitmap_id, int mask_id, i
     HINSTANCE module = program_instance;
     if (library)
     {
-        char path[MAX_PATH];
-        get_launcher_file_path(library, path, sizeof path);
         // Stays loaded: its bitmap lives as long as the process.
-        module = LoadLibraryA(path);
+        module = load_resource_library(library);
         if (!module)
             fatal_error("Failed to load \"%s\"", library);
     }

@@ -3,7 +3,6 @@
 #include "main.h"
 
 #include <commctrl.h>
-#include <shellapi.h>
 #include <string.h>
 
 #include "MISC.h"
@@ -267,7 +266,12 @@ static void run_game(void)
     // start, whatever folder the launcher was started in.
     char folder[MAX_PATH];
     get_launcher_file_path("", folder, sizeof folder);
-    HINSTANCE result = ShellExecuteA(NULL, NULL, path, NULL, folder, SW_SHOW);
+    // Looked up when it is needed: imported, shell32 and the libraries it
+    // brings would be loaded before the launcher's first line runs.
+    typedef HINSTANCE (WINAPI *shell_execute_function)(HWND, LPCSTR, LPCSTR, LPCSTR, LPCSTR, INT);
+    shell_execute_function shell_execute =
+        (shell_execute_function) get_system_function("shell32.dll", "ShellExecuteA");
+    HINSTANCE result = shell_execute ? shell_execute(NULL, NULL, path, NULL, folder, SW_SHOW) : NULL;
     if ((INT_PTR) result <= 32)
         show_message_box(main_window, RUN_GAME_FAILED_TEXT, NULL, MB_ICONWARNING);
 }

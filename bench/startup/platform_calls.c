@@ -2,8 +2,9 @@
  * same order and nothing else. Direct3D 8 is created, every adapter and
  * mode asked for, and released; a window like the launcher's gets a tab
  * control, two buttons and five tabs, DirectSound devices are listed when
- * the second tab goes in and DirectInput game controllers when the fourth
- * does; then one page with the first page's controls. The libraries are
+ * the second tab goes in, and DirectInput game controllers and the
+ * application-data folder (shell32) when the fourth does; then one page
+ * with the first page's controls. The libraries are
  * loaded from the system folder by full path, as the launcher loads them.
  *
  * Each step is a function of its own that is never inlined, so that
@@ -187,6 +188,16 @@ STEP void controllers_tab_step(void)
         ExitProcess(3);
     IDirectInput8_EnumDevices(input, DI8DEVCLASS_GAMECTRL, record_controller, NULL, DIEDFL_ALLDEVICES);
     /* Kept, as the launcher keeps its object for the captures. */
+
+    /* The application-data folder, where the launcher finds its
+       controller data file at this step: only shell32 tells it. */
+    typedef HRESULT (WINAPI *folder_function)(HWND, int, HANDLE, DWORD, LPSTR);
+    HMODULE shell = load_system_library("shell32.dll");
+    folder_function folder_path = shell ? (folder_function) (void (*)(void))
+        GetProcAddress(shell, "SHGetFolderPathA") : NULL;
+    char folder[MAX_PATH];
+    if (!folder_path || folder_path(NULL, 0x1A /* CSIDL_APPDATA */, NULL, 0, folder) != S_OK)
+        ExitProcess(4);
 }
 
 STEP void language_tab_step(void)
