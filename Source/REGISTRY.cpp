@@ -125,6 +125,7 @@ save_data_handle add_save_data(const char *name, DWORD type, const void *value)
 
     save_data_item *sd_ptr = new_save_data(name, type, value);
     sd_ptr->registered = true;
+    sd_ptr->page_default = true;
     return sd_ptr;
 }
 
@@ -164,6 +165,30 @@ void set_save_data(save_data_handle handle, const void *value)
 {
     ASSERT (handle);
     copy_value(handle, value);
+    handle->page_default = false;
+}
+
+// A page's default for a value the registry did not hold when the launcher
+// read it: true when the registry holds one now (another program stored it
+// while the launcher was open), which then stands, in the store too when
+// it fits.
+static bool stored_meanwhile(HKEY key, save_data_item *sd_ptr)
+{
+    BYTE data[sizeof sd_ptr->data];
+    DWORD type = 0, size = sizeof data;
+    LONG result = RegQueryValueExA(key, sd_ptr->name, NULL, &type, data, &size);
+    if (result == ERROR_FILE_NOT_FOUND)
+        return false;
+    bool fits = result == ERROR_SUCCESS && type == sd_ptr->type &&
+                (type == REG_DWORD ? size == 4 : size > 0 && strnlen((const char *) data, size) + 1 == size);
+    if (fits)
+    {
+        copy_value(sd_ptr, data);
+        remember_stored(sd_ptr);
+    }
+    else
+        debug_print("Setting \"%s\" was stored meanwhile in a form of its own; left as it is", sd_ptr->name);
+    return true;
 }
 
 static void skip_oversized_value(HKEY key, DWORD index)
@@ -299,6 +324,8 @@ void save_settings(void)
     for (save_data_item *sd_ptr = save_data_head; sd_ptr; sd_ptr = sd_ptr->next)
     {
         if (!needs_writing(sd_ptr))
+            continue;
+        if (!sd_ptr->in_registry && sd_ptr->page_default && stored_meanwhile(project_key, sd_ptr))
             continue;
         if (RegSetValueExA(project_key, sd_ptr->name, 0, sd_ptr->type, sd_ptr->data, sd_ptr->length) != ERROR_SUCCESS)
             fatal_error("Failed to set registry value");

@@ -21,6 +21,10 @@ struct save_data_item
     // so that a save writes only what changed and leaves alone what another
     // program changed meanwhile.
     bool in_registry;
+    // Its value is the page's default, not the player's choice: while the
+    // registry does not hold it yet, another program may store it first,
+    // and then its value stands.
+    bool page_default;
     DWORD stored_type;
     DWORD stored_length;
     unsigned char stored_data[512];

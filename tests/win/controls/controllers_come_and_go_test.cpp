@@ -12,6 +12,7 @@
 
 #include "controller_test_support.h"
 #include "controls.h"
+#include "main.h"
 #include "ctrl_cfg.h"
 #include "win_test_support.h"
 
@@ -219,6 +220,40 @@ protected:
         delete_project_key();
     }
 };
+
+// The pad unplugged, and the launcher ended at once, well within the
+// listing's half second: the listing runs first, and the file names the
+// keyboard for the player, as the game needs.
+TEST_F(controllers_come_and_go, a_pad_unplugged_just_before_the_end_is_not_left_in_the_file)
+{
+    struct ending
+    {
+        const char *what;
+        UINT message;
+        WPARAM wparam;
+    };
+    const ending endings[] = {
+        { "OK", WM_COMMAND, MAKEWPARAM(MAIN_OK_BUTTON, BN_CLICKED) },
+        { "the close box", WM_CLOSE, 0 },
+    };
+    for (const ending &end : endings)
+    {
+        SCOPED_TRACE(end.what);
+        delete_data_file();
+        delete_project_key();
+        std::string stick = pad("Pad A", PAD_A) + "axis 0 0 65535\n";
+        launcher run(stick);
+        ASSERT_TRUE(run.ready());
+        run.choose(CONTROLLER_LIST, 1);
+        ASSERT_TRUE(wait_until([] { return data_file_bytes().find(player_line(1, PAD_A, 0)) != std::string::npos; },
+                               5000));
+        run.replug("", DBT_DEVICEREMOVECOMPLETE);
+        PostMessageA(run.main, end.message, end.wparam, 0);
+        EXPECT_EQ(0, wait_for_exit(run.process, 15000));
+        EXPECT_EQ(0u, data_file_bytes().find(keyboard_player_line(1))) << data_file_bytes();
+        EXPECT_EQ(guid_text(PAD_A), remembered(1)) << "the memory of the pad stays while it is away";
+    }
+}
 
 TEST_F(controllers_come_and_go, a_pad_plugged_in_while_the_page_is_open_is_listed_mapped_chosen_and_chosen_again)
 {

@@ -156,14 +156,23 @@ protected:
     void TearDown() override { kill_process(launcher); }
 };
 
+// Enter (the xdotool command given) starts a capture on the selected row;
+// true once it waits for its key (the window's buttons greyed).
+bool start_a_capture(HWND window, const char *enter = "key Return")
+{
+    HWND assign = GetDlgItem(window, ASSIGN_BUTTON);
+    xdotool(enter);
+    bool started = wait_until([&] { return !IsWindowEnabled(assign); }, 5000);
+    Sleep(300);
+    return started;
+}
+
 // Enter (the xdotool command given) starts a capture on the selected row,
 // and the key typed while it waits ends it.
 void type_in_a_capture(HWND window, const std::string &key, const char *enter = "key Return")
 {
     HWND assign = GetDlgItem(window, ASSIGN_BUTTON);
-    xdotool(enter);
-    EXPECT_TRUE(wait_until([&] { return !IsWindowEnabled(assign); }, 5000)) << key << ": no capture started";
-    Sleep(300);
+    EXPECT_TRUE(start_a_capture(window, enter)) << key << ": no capture started";
     xdotool("key " + key);
     EXPECT_TRUE(wait_until([&] { return IsWindowEnabled(assign) != FALSE; }, 5000))
         << key << ": the capture did not end";
@@ -371,9 +380,7 @@ TEST_F(keyboard_end_to_end, repeats_of_a_held_captured_key_do_not_reach_the_list
 {
     HWND list = GetDlgItem(window, ACTION_LIST);
     HWND assign = GetDlgItem(window, ASSIGN_BUTTON);
-    xdotool("key Return");
-    ASSERT_TRUE(wait_until([&] { return !IsWindowEnabled(assign); }, 5000)) << "no capture started";
-    Sleep(300);
+    ASSERT_TRUE(start_a_capture(window)) << "no capture started";
     xdotool("keydown h");
     Sleep(1500);
     xdotool("keyup h");
@@ -388,6 +395,54 @@ TEST_F(keyboard_end_to_end, repeats_of_a_held_captured_key_do_not_reach_the_list
     EXPECT_TRUE(wait_until([&] { return config_window_of(launcher) == NULL; }, 5000));
     PostMessageA(main, WM_CLOSE, 0, 0);
     EXPECT_EQ(0, wait_for_exit(launcher, 15000));
+}
+
+// Escape held down (past the keyboard's repeat delay) in the window closes
+// the window only: its repeats do not close the launcher behind it.
+TEST_F(keyboard_end_to_end, escape_held_in_the_window_closes_only_the_window)
+{
+    xdotool("keydown Escape");
+    Sleep(1500);
+    xdotool("keyup Escape");
+    EXPECT_TRUE(wait_until([&] { return config_window_of(launcher) == NULL; }, 5000)) << "the window stays";
+    Sleep(500);
+    EXPECT_EQ((DWORD) WAIT_TIMEOUT, WaitForSingleObject(launcher.info.hProcess, 0)) << "the launcher closed";
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, wait_for_exit(launcher, 15000));
+}
+
+// "Remove Mapping" clicked while a capture waits does nothing: the row
+// being captured keeps its binding when the capture is cancelled.
+TEST_F(keyboard_end_to_end, remove_mapping_during_a_capture_does_nothing)
+{
+    HWND list = GetDlgItem(window, ACTION_LIST);
+    HWND assign = GetDlgItem(window, ASSIGN_BUTTON);
+    ASSERT_TRUE(start_a_capture(window)) << "no capture started";
+    click_at_centre_of(GetDlgItem(window, REMOVE_BUTTON));
+    Sleep(300);
+    xdotool("key Escape");
+    EXPECT_TRUE(wait_until([&] { return IsWindowEnabled(assign) != FALSE; }, 5000)) << "the capture did not end";
+    Sleep(300);
+    EXPECT_EQ("Up", remote_list_text(list, 0, 1));
+    EXPECT_NE(nullptr, config_window_of(launcher));
+}
+
+// A close asked for again and again while the conflict box is up (an
+// impatient "End task") is not a second check: one box.
+TEST_F(keyboard_end_to_end, closes_while_the_conflict_box_is_up_show_one_box)
+{
+    type_in_a_capture(window, "Down");
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    foreign_box box;
+    ASSERT_TRUE(wait_for_process_box(launcher, 5000, &box)) << "no conflict box";
+    for (int i = 0; i < 3; i++)
+        PostMessageA(main, WM_CLOSE, 0, 0);
+    Sleep(1000);
+    EXPECT_EQ(1u, find_process_boxes(launcher).size());
+    SendMessageA(box.window, WM_COMMAND, IDOK, 0);
+    Sleep(500);
+    EXPECT_TRUE(find_process_boxes(launcher).empty());
+    EXPECT_NE(nullptr, config_window_of(launcher)) << "closed with a conflict";
 }
 
 // The window's buttons by Tab, Enter and Space: Enter on a focused button
@@ -439,10 +494,7 @@ TEST_F(keyboard_end_to_end, closing_the_main_window_closes_the_configuration_win
 // outside) ends the capture, the window's loop and the launcher in turn.
 TEST_F(keyboard_end_to_end, a_quit_during_a_capture_ends_the_launcher)
 {
-    HWND assign = GetDlgItem(window, ASSIGN_BUTTON);
-    xdotool("key Return");
-    ASSERT_TRUE(wait_until([&] { return !IsWindowEnabled(assign); }, 5000)) << "no capture started";
-    Sleep(300);
+    ASSERT_TRUE(start_a_capture(window)) << "no capture started";
     PostThreadMessageA(launcher.info.dwThreadId, WM_QUIT, 0, 0);
     EXPECT_EQ(0, wait_for_exit(launcher, 15000));
     EXPECT_NE(std::string::npos, read_file_bytes(path).find("\t\t\"Accelerate\"=\"Up\"=12:200\r\n"));

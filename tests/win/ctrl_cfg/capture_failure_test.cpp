@@ -92,7 +92,16 @@ TEST(capture_failures, each_failed_joystick_step_warns_and_cancels)
         // acquired again).
         { "fail state 0x80004005 from 11 to 11\nstate after 12 polls b1=128\n",
           "Failed to get device state (0x80004005)" },
+        // The pad pulled out while the capture waits: the input is lost
+        // and the pad is not there to be acquired again.
+        { "fail poll 0x8007001E from 15\nfail joystick_acquire 0x80040209 from 2\n",
+          "Failed to acquire device (0x80040209)" },
     };
+    // A capture that gets as far as its loop draws its prompt from the
+    // string library.
+    if (!current_language_string_dll_instance)
+        current_language_string_dll_instance = LoadLibraryA((test_program_folder() + "\\str_eng.dll").c_str());
+    ASSERT_TRUE(current_language_string_dll_instance);
     for (const failure_case &c : cases)
     {
         clear_recorded_boxes();
@@ -119,7 +128,8 @@ TEST(capture_failures, input_lost_at_a_read_in_the_loop_is_acquired_again)
         "fail state 0x8007000C from 11 to 12\nstate after 12 polls b1=128\n",
     };
     // The prompt of a capture that goes on is drawn from the string library.
-    current_language_string_dll_instance = LoadLibraryA((test_program_folder() + "\\str_eng.dll").c_str());
+    if (!current_language_string_dll_instance)
+        current_language_string_dll_instance = LoadLibraryA((test_program_folder() + "\\str_eng.dll").c_str());
     ASSERT_TRUE(current_language_string_dll_instance);
     for (const char *script : scripts)
     {

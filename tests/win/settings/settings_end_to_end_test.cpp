@@ -176,6 +176,21 @@ struct settings_end_to_end : ::testing::Test
     }
 };
 
+// On a first start another program stores "Resolution" while the launcher
+// is open: "OK" does not write the Display page's default over it, which
+// the player never touched; the settings the registry lacks are written.
+TEST_F(settings_end_to_end, a_default_gives_way_to_a_value_stored_meanwhile)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    EXPECT_FALSE(project_value_exists("Resolution"));
+    write_project_string("Resolution", "an installer's mode");
+    press_ok();
+    std::string resolution;
+    EXPECT_TRUE(read_project_string("Resolution", &resolution));
+    EXPECT_EQ("an installer's mode", resolution);
+    EXPECT_TRUE(project_value_exists("Display Adapter"));
+}
+
 TEST_F(settings_end_to_end, values_of_other_programs_survive_a_change_on_every_page_and_ok)
 {
     const std::vector<foreign_value> foreign = foreign_values();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -156,6 +157,43 @@ TEST_F(single_launcher, two_starts_at_once_leave_one_launcher)
     EXPECT_FALSE(has_ended(running));
     PostMessageA(main, WM_CLOSE, 0, 0);
     EXPECT_EQ(0, wait_for_exit(running, 15000));
+}
+
+// Started again at once after the first one was told to end (or was
+// ended): the new start neither brings forward a launcher that is going
+// nor ends silently; it waits, then is the one launcher.
+TEST_F(single_launcher, a_start_right_after_the_first_one_ends_gives_one_working_launcher)
+{
+    struct ending
+    {
+        const char *what;
+        std::function<void(HWND main, launcher_process &process)> end;
+    };
+    const ending endings[] = {
+        { "OK", [](HWND main, launcher_process &) {
+              PostMessageA(main, WM_COMMAND, MAKEWPARAM(4, BN_CLICKED), 0); } },
+        { "the close box", [](HWND main, launcher_process &) { PostMessageA(main, WM_CLOSE, 0, 0); } },
+        { "terminated", [](HWND, launcher_process &process) { TerminateProcess(process.info.hProcess, 99); } },
+    };
+    for (const ending &c : endings)
+    {
+        SCOPED_TRACE(c.what);
+        first = start_now();
+        ASSERT_TRUE(first.started);
+        HWND main = wait_ready(first);
+        ASSERT_NE(nullptr, main);
+        c.end(main, first);
+        second = start_now();
+        ASSERT_TRUE(second.started);
+        ASSERT_TRUE(wait_until([&] { return has_ended(first); }, 15000)) << "the first launcher stays";
+        HWND second_main = wait_ready(second);
+        ASSERT_NE(nullptr, second_main) << "the second start ended with " << wait_for_exit(second, 0);
+        EXPECT_EQ(1u, launcher_windows().size());
+        EXPECT_FALSE(has_ended(second));
+        kill_process(first);
+        PostMessageA(second_main, WM_CLOSE, 0, 0);
+        EXPECT_EQ(0, wait_for_exit(second, 15000));
+    }
 }
 
 } // namespace

@@ -420,6 +420,26 @@ HWND wait_for_main_window(const launcher_process &process, int milliseconds)
     }
 }
 
+static BOOL CALLBACK find_page_window(HWND window, LPARAM lparam)
+{
+    char name[64] = "";
+    GetClassNameA(window, name, sizeof name);
+    size_t length = strlen(name);
+    if (length > 5 && strcmp(name + length - 5, " Page") == 0)
+    {
+        *(bool *) lparam = true;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+static bool has_page_window(HWND main)
+{
+    bool found = false;
+    EnumChildWindows(main, find_page_window, (LPARAM) &found);
+    return found;
+}
+
 HWND wait_for_ready_launcher(launcher_process &process, int milliseconds)
 {
     DWORD start = GetTickCount();
@@ -440,8 +460,12 @@ HWND wait_for_ready_launcher(launcher_process &process, int milliseconds)
         }
         std::vector<HWND> found = find_process_windows(process.info.dwProcessId, "Main Window", NULL);
         DWORD_PTR answer = 0;
-        // Answered from the message loop (or a box's), once start-up is over.
-        if (!found.empty() && SendMessageTimeoutA(found[0], WM_NULL, 0, 0, SMTO_NORMAL, 200, &answer) &&
+        // The first page is made after the tabs and their labels, near the
+        // end of start-up; a message is answered early by any loop that
+        // start-up runs (a box's, or the system's inside a DirectX call), so
+        // that alone says nothing.
+        if (!found.empty() && has_page_window(found[0]) &&
+            SendMessageTimeoutA(found[0], WM_NULL, 0, 0, SMTO_NORMAL, 200, &answer) &&
             find_process_boxes(process).empty())
             return found[0];
         if ((int) (GetTickCount() - start) > milliseconds)
