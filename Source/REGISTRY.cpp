@@ -112,6 +112,27 @@ static save_data_item *new_save_data(const char *name, DWORD type, const void *v
     return sd_ptr;
 }
 
+// The value under the name as the registry holds it now: the call's
+// result, type, length and (up to 512 bytes) data.
+static void look_up_value(HKEY key, const char *name, LONG *result, DWORD *type, DWORD *length,
+                          unsigned char *data)
+{
+    *type = 0;
+    *length = 512;
+    memset(data, 0, 512);
+    *result = key ? RegQueryValueExA(key, name, NULL, type, data, length) : ERROR_FILE_NOT_FOUND;
+    if (*result != ERROR_SUCCESS)
+        memset(data, 0, 512);
+}
+
+static HKEY open_project_key_to_read(void)
+{
+    HKEY key = NULL;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Vornhale\\Ostrelle", 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+        return NULL;
+    return key;
+}
+
 save_data_handle add_save_data(const char *name, DWORD type, const void *value)
 {
     // The spelling of the check as the box reports it.
@@ -126,6 +147,10 @@ save_data_handle add_save_data(const char *name, DWORD type, const void *value)
     save_data_item *sd_ptr = new_save_data(name, type, value);
     sd_ptr->registered = true;
     sd_ptr->page_default = true;
+    HKEY key = open_project_key_to_read();
+    look_up_value(key, name, &sd_ptr->seen_result, &sd_ptr->seen_type, &sd_ptr->seen_length, sd_ptr->seen_data);
+    if (key)
+        RegCloseKey(key);
     return sd_ptr;
 }
 
@@ -168,16 +193,19 @@ void set_save_data(save_data_handle handle, const void *value)
     handle->page_default = false;
 }
 
-// A page's default for a value the registry did not hold when the launcher
-// read it: true when the registry holds one now (another program stored it
-// while the launcher was open), which then stands, in the store too when
-// it fits.
+// A page's default that the launcher has not written yet: true when the
+// registry holds another value under the name than when the page added it
+// (another program stored it while the launcher was open), which then
+// stands, in the store too when it fits.
 static bool stored_meanwhile(HKEY key, save_data_item *sd_ptr)
 {
-    BYTE data[sizeof sd_ptr->data];
-    DWORD type = 0, size = sizeof data;
-    LONG result = RegQueryValueExA(key, sd_ptr->name, NULL, &type, data, &size);
-    if (result == ERROR_FILE_NOT_FOUND)
+    unsigned char data[sizeof sd_ptr->data];
+    DWORD type = 0, size = 0;
+    LONG result = 0;
+    look_up_value(key, sd_ptr->name, &result, &type, &size, data);
+    if (result == ERROR_FILE_NOT_FOUND ||
+        (result == sd_ptr->seen_result && type == sd_ptr->seen_type && size == sd_ptr->seen_length &&
+         memcmp(data, sd_ptr->seen_data, sizeof data) == 0))
         return false;
     bool fits = result == ERROR_SUCCESS && type == sd_ptr->type &&
                 (type == REG_DWORD ? size == 4 : size > 0 && strnlen((const char *) data, size) + 1 == size);

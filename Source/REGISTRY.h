@@ -21,10 +21,16 @@ struct save_data_item
     // so that a save writes only what changed and leaves alone what another
     // program changed meanwhile.
     bool in_registry;
-    // Its value is the page's default, not the player's choice: while the
-    // registry does not hold it yet, another program may store it first,
-    // and then its value stands.
+    // Its value is the page's default, not the player's choice: another
+    // program may store the setting before the launcher first writes it,
+    // and then that value stands. What the registry held under the name
+    // when the page added it (nothing, or a value of the wrong form, which
+    // the default replaces) tells such a value apart.
     bool page_default;
+    LONG seen_result;
+    DWORD seen_type;
+    DWORD seen_length;
+    unsigned char seen_data[512];
     DWORD stored_type;
     DWORD stored_length;
     unsigned char stored_data[512];

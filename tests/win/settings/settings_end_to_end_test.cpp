@@ -221,6 +221,10 @@ TEST_F(settings_end_to_end, values_of_other_programs_survive_a_change_on_every_p
     ASSERT_TRUE(wait_for_process_box(launcher, 10000, &box));
     click_at_centre_of(GetDlgItem(box.window, IDOK));
     ASSERT_TRUE(wait_until([&] { return find_process_boxes(launcher).empty(); }, 5000));
+    // A box that is no longer shown may not have returned yet (Wine waits
+    // a moment for a window manager when it hides a window): the windows
+    // behind it take clicks again only then.
+    ASSERT_TRUE(wait_until([&] { return IsWindowEnabled(main) != FALSE; }, 5000));
 
     HWND language = open_tab(main, 4, "Language Page");
     ASSERT_NE(nullptr, language);
