@@ -57,6 +57,8 @@ struct boxes_and_notifications : ::testing::Test
     void TearDown() override
     {
         kill_process(launcher);
+        // A damaged file left behind would greet the next test's start.
+        delete_data_file();
         for (int n = 1; n <= 9; n++)
             DeleteFileA(backup_name(path, n).c_str());
     }

@@ -449,8 +449,10 @@ HWND wait_for_ready_launcher(launcher_process &process, int milliseconds)
         if (!boxes.empty())
         {
             SendMessageA(boxes[0].window, WM_COMMAND, IDOK, 0);
-            ADD_FAILURE() << "the launcher shows a box: \"" << boxes[0].text << "\"; its exit code after it: "
-                          << wait_for_exit(process, 5000);
+            int code = wait_for_exit(process, 5000);
+            ADD_FAILURE() << "the launcher shows a box: \"" << boxes[0].text << "\"; "
+                          << (code == -1 ? std::string("it goes on after it (ended by the test)")
+                                         : "its exit code after it: " + std::to_string(code));
             return NULL;
         }
         if (!process.started || WaitForSingleObject(process.info.hProcess, 0) == WAIT_OBJECT_0)
