@@ -92,10 +92,15 @@ struct data_file_end_to_end : ::testing::Test
     void choose_controller(HWND main, int index)
     {
         HWND tabs = GetDlgItem(main, MAIN_TAB_CONTROL);
-        SendMessageA(tabs, TCM_SETCURFOCUS, CONTROLLERS_TAB, 0);
         HWND page = NULL;
-        ASSERT_TRUE(wait_until([&] { return (page = FindWindowExA(tabs, NULL, "Controls Page", NULL)) != NULL; },
-                               5000));
+        // A page chosen while start-up is still busy after its box is not
+        // taken: chosen again, as a player clicks the tab again.
+        ASSERT_TRUE(wait_until([&] {
+            if ((page = FindWindowExA(tabs, NULL, "Controls Page", NULL)) != NULL)
+                return true;
+            SendMessageA(tabs, TCM_SETCURFOCUS, CONTROLLERS_TAB, 0);
+            return false;
+        }, 5000));
         HWND list = GetDlgItem(page, CONTROLLER_LIST);
         SendMessageA(list, CB_SETCURSEL, index, 0);
         SendMessageA(page, WM_COMMAND, MAKEWPARAM(CONTROLLER_LIST, CBN_SELCHANGE), (LPARAM) list);

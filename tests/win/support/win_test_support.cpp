@@ -605,6 +605,13 @@ void xdotool(const std::string &arguments)
 
 void click_at_centre_of(HWND window)
 {
+    // A window of another process is visible to us as soon as its thread
+    // has asked to show it, a moment before its X window is mapped; a click
+    // in that moment goes to the window below. A sent message is handled
+    // only once that thread is back in its message loop, with the X window
+    // mapped.
+    DWORD_PTR ignored;
+    SendMessageTimeoutA(GetAncestor(window, GA_ROOT), WM_NULL, 0, 0, SMTO_NORMAL, 3000, &ignored);
     RECT rect;
     GetWindowRect(window, &rect);
     xdotool("mousemove " + std::to_string((rect.left + rect.right) / 2) + " " +
