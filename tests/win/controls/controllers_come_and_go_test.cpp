@@ -1,8 +1,10 @@
 // Controllers that come and go, on gamecfg.exe as a player runs it: pads
 // plugged in and out while the launcher is open (the DirectInput double's
 // scenario rewritten, then WM_DEVICECHANGE sent to the main window), a
-// player's controller remembered while it is away, and a player's choice
-// that follows a pad to another port.
+// player's controller remembered while it is away, a player's choice and
+// map that follow a pad to another port and back; and pads as players
+// have them: installed but unplugged, two of one model, one for both
+// players, a d-pad that reports axes.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -565,6 +567,33 @@ TEST_F(controllers_come_and_go, both_players_on_one_pad_are_told_and_both_play_w
     std::string file = data_file_bytes();
     EXPECT_NE(std::string::npos, file.find(player_line(1, PAD_A, 0))) << file;
     EXPECT_NE(std::string::npos, file.find(player_line(2, PAD_A, 0))) << file;
+    EXPECT_EQ(0, run.close());
+}
+
+// A cheap pad whose d-pad reports X and Y axes: pressed up and held, it
+// jumps from the middle to the top end and stays there. Assigned to "User
+// Interface - Up" on gamecfg.exe, the axis is taken, not the button that
+// comes later.
+TEST_F(controllers_come_and_go, a_d_pad_that_reports_axes_is_captured_as_the_player_holds_it)
+{
+    const std::string dpad = pad("Pad A", PAD_A) + "axis 0 0 65535\naxis 4 0 65535\nstate x=32511 y=32511\n";
+    launcher run(dpad);
+    ASSERT_TRUE(run.ready());
+    run.choose(CONTROLLER_LIST, 1);
+    HWND window = open_config_window(run);
+    ASSERT_NE(nullptr, window);
+    HWND assign = GetDlgItem(window, ASSIGN_BUTTON);
+    select_remote_row(GetDlgItem(window, ACTION_LIST), 0);
+    write_dinput8_scenario(dpad + "state after 1000 ms y=0\nstate after 3000 ms b3=128\n");
+    PostMessageA(window, WM_COMMAND, MAKEWPARAM(ASSIGN_BUTTON, BN_CLICKED), (LPARAM) assign);
+    ASSERT_TRUE(wait_until([&] { return !IsWindowEnabled(assign); }, 5000)) << "no capture started";
+    ASSERT_TRUE(wait_until([&] { return IsWindowEnabled(assign) != FALSE; }, 10000)) << "the capture did not end";
+    PostMessageA(window, WM_COMMAND, MAKEWPARAM(OK_BUTTON, BN_CLICKED), (LPARAM) GetDlgItem(window, OK_BUTTON));
+    ASSERT_TRUE(wait_until([&] { return run.config_window() == NULL; }, 5000));
+    EXPECT_TRUE(wait_until([&] {
+        return first_action_line(data_file_bytes(), device_line(PAD_A, MODEL, "Pad A", 0))
+               == "\t\t\t\"User Interface - Up\"=\"Y Axis -\"=1:0\r\n";
+    }, 5000)) << data_file_bytes();
     EXPECT_EQ(0, run.close());
 }
 
