@@ -176,10 +176,14 @@ void remove_first_binding(const launcher &run)
 {
     HWND window = open_config_window(run);
     ASSERT_NE(nullptr, window) << "no Configuration window";
-    select_remote_row(GetDlgItem(window, ACTION_LIST), 0);
+    HWND list = GetDlgItem(window, ACTION_LIST);
+    select_remote_row(list, 0);
+    ASSERT_EQ(0, (int) SendMessageA(list, LVM_GETSELECTIONMARK, 0, 0)) << "the row is not selected";
     PostMessageA(window, WM_COMMAND, MAKEWPARAM(REMOVE_BUTTON, BN_CLICKED), (LPARAM) GetDlgItem(window, REMOVE_BUTTON));
     PostMessageA(window, WM_COMMAND, MAKEWPARAM(OK_BUTTON, BN_CLICKED), (LPARAM) GetDlgItem(window, OK_BUTTON));
     ASSERT_TRUE(wait_until([&] { return run.config_window() == NULL; }, 5000));
+    for (const foreign_box &box : find_process_boxes(run.process))
+        ADD_FAILURE() << "a box after the window: " << box.text;
 }
 
 // The first action line of the first map that the device line starts.
