@@ -13,6 +13,7 @@
 #include "ctrl_def.h"
 #include "ctrl_cfg.h"
 #include "capture_logic.h"
+#include "pad_nav.h"
 #include "REGISTRY.h"
 #include "string_ids.h"
 
@@ -320,6 +321,7 @@ static void relist_controllers(void)
         write_controller_data_file();
     refresh_controls_page();
     end_busy();
+    pad_devices_changed();
     show_queued_warnings();
 }
 

@@ -13,6 +13,7 @@
 #include "ctrl_names.h"
 #include "ctrl_cfg_logic.h"
 #include "capture.h"
+#include "pad_nav.h"
 #include "picture_ids.h"
 #include "string_ids.h"
 
@@ -379,10 +380,13 @@ static bool store_joystick_capture(int row, uint32_t allowed_control_types)
     capture_cancel_requested = false;
     begin_busy();
     joystick_capture_running = true;
+    // The capture's device is the only one open on the pads while it runs.
+    update_pad_devices();
     int button_index = -1;
     int captured_joystick_control_type = capture_joystick_control(allowed_control_types, &button_index);
     joystick_capture_running = false;
     end_busy();
+    update_pad_devices();
 
     const char *name = get_joystick_control_name(captured_joystick_control_type, button_index);
     if (!name || (captured_joystick_control_type == BUTTON && button_index == -1))
@@ -408,9 +412,11 @@ static bool store_keyboard_capture(int row)
 {
     begin_busy();
     keyboard_capture_running = true;
+    update_pad_devices();
     int key_code = capture_keyboard_key();
     keyboard_capture_running = false;
     end_busy();
+    update_pad_devices();
     if (key_code == -1)
         return false;
 

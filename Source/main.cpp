@@ -15,6 +15,7 @@
 #include "controls.h"
 #include "LANGUAGE.h"
 #include "ctrl_cfg.h"
+#include "pad_nav.h"
 #include "picture_ids.h"
 
 HINSTANCE program_instance = NULL;
@@ -177,8 +178,9 @@ void open_tab_page(int index)
     current_tab_page->hwnd = current_tab_page->create(main_tab_control);
     if (current_tab_page->on_created)
         current_tab_page->on_created();
+    // A pad changing pages on the focused tab strip keeps the focus there.
     HWND first = first_focus_control(current_tab_page->hwnd);
-    if (first)
+    if (first && GetFocus() != main_tab_control)
         SetFocus(first);
 }
 
@@ -344,6 +346,10 @@ static LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wpara
         }
         else if (!HIWORD(wparam) && restore_focus())
             return 0;
+        break;
+
+    case WM_ACTIVATEAPP:
+        pad_activation_changed();
         break;
 
     case WM_NOTIFY:
@@ -668,6 +674,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     if (another_launcher_running())
         return 0;
     start_launcher(instance);
+    start_pad_navigation();
     run_message_loop();
     shut_down_launcher();
     return 0;

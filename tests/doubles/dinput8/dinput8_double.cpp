@@ -43,7 +43,26 @@
 //                                  leaves the device unacquired until the
 //                                  next Acquire, as real hardware does
 //
-// Times count from the device's first Acquire. Calls: create, enum_devices,
+// Times count from the device's first Acquire, and each device plays the
+// steps from its own start, as a capture's device always did.
+//
+// Joystick devices also give buffered data (SetProperty DIPROP_BUFFERSIZE,
+// then GetDeviceData: one event per axis, hat or button that changes, by
+// its offset in DIJOYSTATE2; DI_BUFFEROVERFLOW once when events were
+// dropped) and signal their SetEventNotification event at every change.
+// A noisy axis then changes every 10 ms, as a real sensor's does.
+//
+// Live input, what a player does while the test waits: GAMECFG_DINPUT8_LIVE
+// names a file (a Windows path) to which a test appends lines
+//
+//   <controller> <field>=<value> ...
+//
+// (the controller's index in the scenario, from 0; the fields of "state")
+// and then sets the named event "gamecfg_dinput8_live". The lines are the
+// pad's physical state: every open device of that controller takes them at
+// once (events, notification), and devices made later start with them.
+//
+// Calls: create, enum_devices,
 // keyboard_create, joystick_create, keyboard_format, joystick_format,
 // keyboard_cooperative, joystick_cooperative, buffer_size, notification,
 // keyboard_acquire, joystick_acquire, enum_objects, range, poll, state,
@@ -119,6 +138,19 @@ struct scenario
 };
 
 scenario current;
+
+// Live input: the fields each controller (by scenario index) has been
+// given, and the open joystick devices that take it.
+struct device;
+std::vector<std::vector<std::pair<std::string, long>>> live_fields;
+std::vector<device *> open_joysticks;
+CRITICAL_SECTION devices_lock;
+struct devices_lock_setup
+{
+    devices_lock_setup() { InitializeCriticalSection(&devices_lock); }
+} devices_lock_setup_instance;
+#define NOISE_PERIOD_MS 10
+#define JOYSTICK_BUFFER_LIMIT 1024
 // Calls of each kind so far, for "fail ... from n to m".
 std::vector<std::pair<std::string, long>> call_counts;
 
@@ -374,6 +406,66 @@ struct device final : public IDirectInputDevice8A
     HANDLE stop;
     HANDLE signaller;
     CRITICAL_SECTION lock;
+    // Joystick buffered data: what the events last reported, the events
+    // not read yet, and whether some were dropped.
+    DWORD buffer_capacity;
+    DIJOYSTATE2 reported;
+    std::vector<DIDEVICEOBJECTDATA> buffer;
+    bool overflow;
+    DWORD sequence;
+
+    // One event per changed value of the reading (axes with their noise);
+    // the notification when anything changed. Called with lock held.
+    void report_changes(void)
+    {
+        if (keyboard || !acquired)
+            return;
+        DIJOYSTATE2 now = state;
+        add_noise(&now);
+        bool changed = false;
+        auto event = [&](DWORD offset, DWORD value) {
+            changed = true;
+            if (!buffer_capacity)
+                return;
+            if (buffer.size() >= buffer_capacity)
+            {
+                overflow = true;
+                return;
+            }
+            DIDEVICEOBJECTDATA data;
+            memset(&data, 0, sizeof data);
+            data.dwOfs = offset;
+            data.dwData = value;
+            data.dwTimeStamp = GetTickCount();
+            data.dwSequence = ++sequence;
+            buffer.push_back(data);
+        };
+        const LONG *axes_now = &now.lX, *axes_before = &reported.lX;
+        for (int i = 0; i < 8; i++)
+            if (axes_now[i] != axes_before[i])
+                event((DWORD) (i * sizeof (LONG)), (DWORD) axes_now[i]);
+        for (int i = 0; i < 4; i++)
+            if (now.rgdwPOV[i] != reported.rgdwPOV[i])
+                event(DIJOFS_POV(i), now.rgdwPOV[i]);
+        for (int i = 0; i < 128; i++)
+            if (now.rgbButtons[i] != reported.rgbButtons[i])
+                event(DIJOFS_BUTTON(i), now.rgbButtons[i]);
+        reported = now;
+        if (changed && notification)
+            SetEvent(notification);
+    }
+
+    static DWORD WINAPI play_noise(void *context)
+    {
+        device *self = (device *) context;
+        while (WaitForSingleObject(self->stop, NOISE_PERIOD_MS) == WAIT_TIMEOUT)
+        {
+            EnterCriticalSection(&self->lock);
+            self->report_changes();
+            LeaveCriticalSection(&self->lock);
+        }
+        return 0;
+    }
 
     const char *kind() const { return keyboard ? "keyboard" : "joystick"; }
 
@@ -416,7 +508,18 @@ struct device final : public IDirectInputDevice8A
             steps_applied++;
             if (step.trigger != state_step::AT_START)
                 log_line("State step %lu reached at poll %ld", (unsigned long) steps_applied, polls);
+            report_changes();
         }
+    }
+
+    // Live input for this device's controller (devices_lock held).
+    void take_live(const std::vector<std::pair<std::string, long>> &fields)
+    {
+        EnterCriticalSection(&lock);
+        for (const auto &field : fields)
+            set_field(&state, field.first, field.second);
+        report_changes();
+        LeaveCriticalSection(&lock);
     }
 
     static DWORD WINAPI signal_keys(void *context)
@@ -454,6 +557,10 @@ struct device final : public IDirectInputDevice8A
         {
             log_line("Release %s polls=%ld states=%ld reads=%ld acquires=%ld", kind(), polls, states,
                      reads, acquires);
+            EnterCriticalSection(&devices_lock);
+            open_joysticks.erase(std::remove(open_joysticks.begin(), open_joysticks.end(), this),
+                                 open_joysticks.end());
+            LeaveCriticalSection(&devices_lock);
             if (signaller)
             {
                 SetEvent(stop);
@@ -521,7 +628,14 @@ struct device final : public IDirectInputDevice8A
             const DIPROPDWORD *value = (const DIPROPDWORD *) header;
             log_line("SetProperty %s buffer_size=%lu how=%lu", kind(), (unsigned long) value->dwData,
                      (unsigned long) header->dwHow);
-            return scripted_result("buffer_size");
+            HRESULT result = scripted_result("buffer_size");
+            if (SUCCEEDED(result) && !keyboard)
+            {
+                EnterCriticalSection(&lock);
+                buffer_capacity = std::min<DWORD>(value->dwData, JOYSTICK_BUFFER_LIMIT);
+                LeaveCriticalSection(&lock);
+            }
+            return result;
         }
         return DIERR_UNSUPPORTED;
     }
@@ -535,25 +649,39 @@ struct device final : public IDirectInputDevice8A
             return result;
         if (!keyboard && !info.attached)
             return DIERR_UNPLUGGED;
-        if (acquired)
-            return S_FALSE;
+        EnterCriticalSection(&lock);
+        bool was_acquired = acquired;
         acquired = true;
+        if (!was_acquired && !keyboard)
+        {
+            // The buffer starts empty, from the state as it is.
+            reported = state;
+            add_noise(&reported);
+            buffer.clear();
+            overflow = false;
+        }
+        LeaveCriticalSection(&lock);
+        if (was_acquired)
+            return S_FALSE;
         if (!ever_acquired)
         {
             ever_acquired = true;
             acquire_time = now_ms();
             if (keyboard && !events.empty())
                 signaller = CreateThread(NULL, 0, signal_keys, this, 0, NULL);
+            else if (!keyboard && !current.noises.empty() && (notification || buffer_capacity))
+                signaller = CreateThread(NULL, 0, play_noise, this, 0, NULL);
         }
         return DI_OK;
     }
     STDMETHOD(Unacquire)()
     {
         log_line("Unacquire %s", kind());
-        if (!acquired)
-            return DI_NOEFFECT;
+        EnterCriticalSection(&lock);
+        bool was_acquired = acquired;
         acquired = false;
-        return DI_OK;
+        LeaveCriticalSection(&lock);
+        return was_acquired ? DI_OK : DI_NOEFFECT;
     }
     STDMETHOD(GetDeviceState)(DWORD size, LPVOID data)
     {
@@ -572,9 +700,11 @@ struct device final : public IDirectInputDevice8A
         }
         if (size != sizeof (DIJOYSTATE2))
             return DIERR_INVALIDPARAM;
+        EnterCriticalSection(&lock);
         advance();
         memcpy(data, &state, sizeof state);
         add_noise((DIJOYSTATE2 *) data);
+        LeaveCriticalSection(&lock);
         return DI_OK;
     }
     STDMETHOD(GetDeviceData)(DWORD object_size, LPDIDEVICEOBJECTDATA data, LPDWORD count, DWORD flags)
@@ -587,6 +717,8 @@ struct device final : public IDirectInputDevice8A
             return DIERR_NOTACQUIRED;
         if (object_size != sizeof (DIDEVICEOBJECTDATA))
             return DIERR_INVALIDPARAM;
+        if (!keyboard)
+            return joystick_data(data, count, flags);
         double time = elapsed();
         DWORD given = 0;
         size_t next = next_event;
@@ -612,6 +744,31 @@ struct device final : public IDirectInputDevice8A
         *count = given;
         return DI_OK;
     }
+    HRESULT joystick_data(LPDIDEVICEOBJECTDATA data, LPDWORD count, DWORD flags)
+    {
+        EnterCriticalSection(&lock);
+        if (!buffer_capacity)
+        {
+            LeaveCriticalSection(&lock);
+            return DIERR_NOTBUFFERED;
+        }
+        DWORD given = std::min<DWORD>(*count, (DWORD) buffer.size());
+        if (data)
+            memcpy(data, buffer.data(), given * sizeof (DIDEVICEOBJECTDATA));
+        HRESULT result = overflow ? DI_BUFFEROVERFLOW : DI_OK;
+        if (!(flags & DIGDD_PEEK))
+        {
+            buffer.erase(buffer.begin(), buffer.begin() + given);
+            overflow = false;
+            if (given)
+                log_line("GetDeviceData joystick gives %lu event(s), first offset %lu", (unsigned long) given,
+                         (unsigned long) (data ? data[0].dwOfs : 0));
+        }
+        LeaveCriticalSection(&lock);
+        *count = given;
+        return result;
+    }
+
     STDMETHOD(SetDataFormat)(LPCDIDATAFORMAT format)
     {
         log_line("SetDataFormat %s size=%lu objects=%lu", kind(), (unsigned long) format->dwDataSize,
@@ -654,7 +811,9 @@ struct device final : public IDirectInputDevice8A
             return fail(result);
         if (!acquired)
             return DIERR_NOTACQUIRED;
+        EnterCriticalSection(&lock);
         advance();
+        LeaveCriticalSection(&lock);
         return DI_OK;
     }
     STDMETHOD(SendDeviceData)(DWORD, LPCDIDEVICEOBJECTDATA, LPDWORD, DWORD) { return DIERR_UNSUPPORTED; }
@@ -692,7 +851,99 @@ device *new_device(bool keyboard, int controller)
     d->stop = CreateEventA(NULL, TRUE, FALSE, NULL);
     d->signaller = NULL;
     InitializeCriticalSection(&d->lock);
+    d->buffer_capacity = 0;
+    d->overflow = false;
+    d->sequence = 0;
+    if (!keyboard)
+    {
+        EnterCriticalSection(&devices_lock);
+        if (controller < (int) live_fields.size())
+            for (const auto &field : live_fields[controller])
+                set_field(&d->state, field.first, field.second);
+        open_joysticks.push_back(d);
+        LeaveCriticalSection(&devices_lock);
+    }
+    d->reported = d->state;
     return d;
+}
+
+void apply_live_line(const char *line)
+{
+    std::vector<std::string> w = split_words(line);
+    if (w.size() < 2)
+        return;
+    int controller = atoi(w[0].c_str());
+    if (controller < 0 || controller >= 64)
+        return;
+    std::vector<std::pair<std::string, long>> fields;
+    for (size_t i = 1; i < w.size(); i++)
+    {
+        size_t equals = w[i].find('=');
+        if (equals != std::string::npos)
+            fields.push_back({ w[i].substr(0, equals), strtol(w[i].c_str() + equals + 1, NULL, 0) });
+    }
+    log_line("Live input %s", line);
+    EnterCriticalSection(&devices_lock);
+    if ((int) live_fields.size() <= controller)
+        live_fields.resize(controller + 1);
+    for (const auto &field : fields)
+    {
+        auto &known = live_fields[controller];
+        auto at = std::find_if(known.begin(), known.end(),
+                               [&](const std::pair<std::string, long> &f) { return f.first == field.first; });
+        if (at != known.end())
+            at->second = field.second;
+        else
+            known.push_back(field);
+    }
+    for (device *d : open_joysticks)
+        if (d->controller == controller)
+            d->take_live(fields);
+    LeaveCriticalSection(&devices_lock);
+}
+
+// Reads the lines appended to the live file since the last signal.
+DWORD WINAPI watch_live_input(void *context)
+{
+    HANDLE signal = (HANDLE) context;
+    long offset = 0;
+    std::string pending;
+    while (WaitForSingleObject(signal, INFINITE) == WAIT_OBJECT_0)
+    {
+        char path[MAX_PATH];
+        FILE *file = open_named_file("GAMECFG_DINPUT8_LIVE", "rb", path);
+        if (!file)
+            continue;
+        fseek(file, offset, SEEK_SET);
+        char chunk[1024];
+        size_t got;
+        while ((got = fread(chunk, 1, sizeof chunk, file)) > 0)
+        {
+            pending.append(chunk, got);
+            offset += (long) got;
+        }
+        fclose(file);
+        size_t end;
+        while ((end = pending.find('\n')) != std::string::npos)
+        {
+            std::string line = pending.substr(0, end);
+            pending.erase(0, end + 1);
+            apply_live_line(line.c_str());
+        }
+    }
+    return 0;
+}
+
+void start_live_input(void)
+{
+    static bool started = false;
+    char path[MAX_PATH];
+    if (started || !GetEnvironmentVariableA("GAMECFG_DINPUT8_LIVE", path, sizeof path))
+        return;
+    started = true;
+    HANDLE signal = CreateEventA(NULL, FALSE, FALSE, "gamecfg_dinput8_live");
+    if (signal)
+        CloseHandle(CreateThread(NULL, 0, watch_live_input, signal, 0, NULL));
 }
 
 struct directinput final : public IDirectInput8A
@@ -806,6 +1057,7 @@ extern "C" HRESULT WINAPI DirectInput8Create(HINSTANCE, DWORD version, REFIID ri
 {
     load_scenario();
     call_counts.clear();
+    start_live_input();
     log_line("DirectInput8Create version=%04lx ansi=%d outer=%s", (unsigned long) version,
              IsEqualGUID(riid, IID_IDirectInput8A) ? 1 : 0, outer ? "set" : "none");
     *object = NULL;

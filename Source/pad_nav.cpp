@@ -1,0 +1,703 @@
+// Pad navigation: a DirectInput device per attached game controller,
+// buffered and signalling an event, read when it has input; each user
+// interface binding then acts as the arrow keys, Space/Enter and Escape do.
+//
+// A thread of its own waits for the devices' event and posts a message:
+// the launcher's message boxes and drop-down lists run loops that are not
+// the launcher's, and a posted message reaches every loop. The thread
+// touches nothing else.
+#include "pad_nav.h"
+
+#include <commctrl.h>
+#include <dinput.h>
+#include <string.h>
+
+#include "MISC.h"
+#include "controls.h"
+#include "ctrl_cfg.h"
+#include "ctrl_db.h"
+#include "main.h"
+#include "pad_nav_logic.h"
+
+#define PAD_BUFFER_EVENTS 64
+#define MAX_QUEUED_ACTIONS 64
+#define WM_PAD_INPUT (WM_APP + 1)
+#define WM_PAD_UPDATE (WM_APP + 2)
+#define REPEAT_TIMER_ID 1
+// The release of Select, which starts a capture (see perform_action).
+#define PAD_SELECT_RELEASED NUM_PAD_ACTIONS
+
+struct pad_device
+{
+    IDirectInputDevice8A *device;
+    GUID instance_guid;
+    capture_reading reading;
+    pad_axis_range ranges[NUM_CAPTURE_AXES];
+    pad_key keys[NUM_PAD_ACTIONS];
+};
+
+static bool navigation_started = false;
+static HWND pad_window = NULL;
+static HANDLE input_event = NULL;
+static volatile LONG input_message_posted = 0;
+static pad_device pads[MAX_JOYSTICKS];
+static int pad_count = 0;
+static bool devices_open = false;
+// Bumped by every pass over the input: a pass that a nested loop (a box
+// opened by an action) interrupted drops the rest of its actions.
+static unsigned int input_generation = 0;
+// Select was pressed on the configuration window's list: its capture
+// starts when Select is let go, so that the capture does not take it.
+static bool assign_on_release = false;
+// A drop-down list opened from a pad, with its selection before it opened.
+static HWND dropped_combo = NULL;
+static int dropped_original = -1;
+
+struct action_queue
+{
+    int actions[MAX_QUEUED_ACTIONS];
+    int count;
+};
+
+static void queue_action(action_queue *queue, int action)
+{
+    if (queue->count < MAX_QUEUED_ACTIONS)
+        queue->actions[queue->count++] = action;
+}
+
+// ---- When the pads may act
+
+static bool capture_running(void)
+{
+    return joystick_capture_running || keyboard_capture_running;
+}
+
+static HWND launcher_foreground_window(void)
+{
+    HWND foreground = GetForegroundWindow();
+    if (!foreground || GetWindowThreadProcessId(foreground, NULL) != GetCurrentThreadId())
+        return NULL;
+    return foreground;
+}
+
+static bool pads_wanted(void)
+{
+    return navigation_started && attached_joystick_count > 0 && !capture_running()
+           && launcher_foreground_window() != NULL;
+}
+
+// ---- Devices
+
+// The first player's map of the unit, else the second player's; NULL when
+// neither has one.
+static const action_mapping *pad_bindings(const GUID *instance_guid)
+{
+    for (int player = 0; player < MAX_PLAYERS; player++)
+        for (joystick_action_map *map = first_joystick_action_map(player); map; map = map->next)
+            if (IsEqualGUID(map->instance_guid, *instance_guid))
+                return map->actions;
+    return NULL;
+}
+
+static void take_state(pad_device *pad, const DIJOYSTATE2 *state)
+{
+    const LONG axes[NUM_CAPTURE_AXES] = { state->lX, state->lY, state->lZ, state->lRx, state->lRy, state->lRz,
+                                          state->rglSlider[0], state->rglSlider[1] };
+    for (int i = 0; i < NUM_CAPTURE_AXES; i++)
+        pad->reading.axes[i] = axes[i];
+    pad->reading.hat = state->rgdwPOV[0];
+    memcpy(pad->reading.buttons, state->rgbButtons, sizeof pad->reading.buttons);
+}
+
+// One buffered event into the reading, by its offset in DIJOYSTATE2.
+static void apply_event(pad_device *pad, const DIDEVICEOBJECTDATA *event)
+{
+    DWORD offset = event->dwOfs;
+    if (offset < DIJOFS_POV(0))
+        pad->reading.axes[offset / sizeof (LONG)] = (int32_t) event->dwData;
+    else if (offset == DIJOFS_POV(0))
+        pad->reading.hat = event->dwData;
+    else if (offset >= DIJOFS_BUTTON(0) && offset < DIJOFS_BUTTON(NUM_CAPTURE_BUTTONS))
+        pad->reading.buttons[offset - DIJOFS_BUTTON(0)] = (uint8_t) event->dwData;
+}
+
+static BOOL CALLBACK take_axis_range(LPCDIDEVICEOBJECTINSTANCEA object, LPVOID context)
+{
+    pad_device *pad = (pad_device *) context;
+    if (object->dwOfs >= DIJOFS_POV(0) || object->dwOfs % sizeof (LONG))
+        return DIENUM_CONTINUE;
+    DIPROPRANGE range;
+    memset(&range, 0, sizeof range);
+    range.diph.dwSize = sizeof range;
+    range.diph.dwHeaderSize = sizeof range.diph;
+    range.diph.dwObj = object->dwOfs;
+    range.diph.dwHow = DIPH_BYOFFSET;
+    if (SUCCEEDED(pad->device->GetProperty(DIPROP_RANGE, &range.diph)))
+    {
+        pad->ranges[object->dwOfs / sizeof (LONG)].minimum = range.lMin;
+        pad->ranges[object->dwOfs / sizeof (LONG)].maximum = range.lMax;
+    }
+    return DIENUM_CONTINUE;
+}
+
+// Held bindings of the reading, without acting: what is held when the
+// device opens acts only once it is let go and pressed again.
+static void settle_keys(pad_device *pad)
+{
+    const action_mapping *bindings = pad_bindings(&pad->instance_guid);
+    for (int action = 0; action < NUM_PAD_ACTIONS; action++)
+    {
+        int held = bindings && pad_binding_held(bindings[action].mapping_code, bindings[action].button_index,
+                                                &pad->reading, pad->ranges, pad->keys[action].held);
+        pad->keys[action].held = held;
+        pad->keys[action].next_due = GetTickCount() + PAD_REPEAT_DELAY_MS;
+    }
+}
+
+static bool read_whole_state(pad_device *pad)
+{
+    DIJOYSTATE2 state;
+    memset(&state, 0, sizeof state);
+    if (FAILED(pad->device->GetDeviceState(sizeof state, &state)))
+        return false;
+    take_state(pad, &state);
+    return true;
+}
+
+static void release_device(pad_device *pad)
+{
+    if (!pad->device)
+        return;
+    pad->device->Unacquire();
+    pad->device->SetEventNotification(NULL);
+    pad->device->Release();
+    pad->device = NULL;
+}
+
+// A pad that cannot be opened (gone a moment ago, held by another program
+// exclusively) is left out; the launcher works on without it.
+static bool open_device(pad_device *pad, const GUID *instance_guid)
+{
+    memset(pad, 0, sizeof *pad);
+    pad->instance_guid = *instance_guid;
+    for (pad_axis_range &range : pad->ranges)
+    {
+        range.minimum = DEFAULT_AXIS_MINIMUM;
+        range.maximum = DEFAULT_AXIS_MAXIMUM;
+    }
+    HRESULT result = directinput_object->CreateDevice(*instance_guid, &pad->device, NULL);
+    if (FAILED(result))
+    {
+        pad->device = NULL;
+        debug_print("Pad navigation: no device (0x%08x)", (unsigned int) result);
+        return false;
+    }
+    DIPROPDWORD buffer_size;
+    memset(&buffer_size, 0, sizeof buffer_size);
+    buffer_size.diph.dwSize = sizeof buffer_size;
+    buffer_size.diph.dwHeaderSize = sizeof buffer_size.diph;
+    buffer_size.diph.dwHow = DIPH_DEVICE;
+    buffer_size.dwData = PAD_BUFFER_EVENTS;
+    if (FAILED(result = pad->device->SetDataFormat(&c_dfDIJoystick2))
+        || FAILED(result = pad->device->SetCooperativeLevel(main_window, DISCL_NONEXCLUSIVE | DISCL_BACKGROUND))
+        || FAILED(result = pad->device->SetProperty(DIPROP_BUFFERSIZE, &buffer_size.diph))
+        || FAILED(result = pad->device->SetEventNotification(input_event)))
+    {
+        debug_print("Pad navigation: device not set up (0x%08x)", (unsigned int) result);
+        release_device(pad);
+        return false;
+    }
+    pad->device->EnumObjects(take_axis_range, pad, DIDFT_AXIS);
+    if (FAILED(result = pad->device->Acquire()) || !read_whole_state(pad))
+    {
+        debug_print("Pad navigation: device not acquired (0x%08x)", (unsigned int) result);
+        release_device(pad);
+        return false;
+    }
+    settle_keys(pad);
+    return true;
+}
+
+static void close_devices(void)
+{
+    for (int i = 0; i < pad_count; i++)
+        release_device(&pads[i]);
+    pad_count = 0;
+    devices_open = false;
+    assign_on_release = false;
+    if (pad_window)
+        KillTimer(pad_window, REPEAT_TIMER_ID);
+}
+
+static void open_devices(void)
+{
+    pad_count = 0;
+    for (int i = 0; i < attached_joystick_count && pad_count < MAX_JOYSTICKS; i++)
+        if (open_device(&pads[pad_count], &attached_joysticks[i].instance_guid))
+            pad_count++;
+    devices_open = true;
+}
+
+void update_pad_devices(void)
+{
+    bool wanted = pads_wanted();
+    if (wanted && !devices_open)
+        open_devices();
+    else if (!wanted && devices_open)
+        close_devices();
+}
+
+void pad_activation_changed(void)
+{
+    if (pad_window)
+        PostMessageA(pad_window, WM_PAD_UPDATE, 0, 0);
+}
+
+void pad_devices_changed(void)
+{
+    if (!navigation_started)
+        return;
+    close_devices();
+    update_pad_devices();
+}
+
+// ---- Reading
+
+// The bindings' held states after a reading; presses and repeats go to the
+// queue, and so does the release of Select.
+static void evaluate(pad_device *pad, DWORD now, action_queue *queue)
+{
+    const action_mapping *bindings = pad_bindings(&pad->instance_guid);
+    for (int action = 0; action < NUM_PAD_ACTIONS; action++)
+    {
+        pad_key *key = &pad->keys[action];
+        int was_held = key->held;
+        int held = bindings && pad_binding_held(bindings[action].mapping_code, bindings[action].button_index,
+                                                &pad->reading, pad->ranges, was_held);
+        if (pad_key_update(key, held, now, action <= PAD_RIGHT))
+            queue_action(queue, action);
+        if (action == PAD_SELECT && was_held && !held)
+            queue_action(queue, PAD_SELECT_RELEASED);
+    }
+}
+
+// Every buffered event in order, so that a press and its release read in
+// one go still act; false when the pad is gone.
+static bool read_pad(pad_device *pad, action_queue *queue)
+{
+    for (;;)
+    {
+        DIDEVICEOBJECTDATA events[PAD_BUFFER_EVENTS];
+        DWORD count = PAD_BUFFER_EVENTS;
+        HRESULT result = pad->device->GetDeviceData(sizeof events[0], events, &count, 0);
+        if (result == DIERR_INPUTLOST || result == DIERR_NOTACQUIRED)
+        {
+            if (FAILED(pad->device->Acquire()) || !read_whole_state(pad))
+                return false;
+            evaluate(pad, GetTickCount(), queue);
+            return true;
+        }
+        if (FAILED(result))
+            return false;
+        for (DWORD i = 0; i < count; i++)
+        {
+            apply_event(pad, &events[i]);
+            evaluate(pad, GetTickCount(), queue);
+        }
+        // Lost events: the state as it is now.
+        if (result == DI_BUFFEROVERFLOW)
+        {
+            if (!read_whole_state(pad))
+                return false;
+            evaluate(pad, GetTickCount(), queue);
+        }
+        if (count < PAD_BUFFER_EVENTS)
+            return true;
+    }
+}
+
+static void schedule_repeat(void)
+{
+    if (!pad_window)
+        return;
+    DWORD now = GetTickCount();
+    int32_t wait = -1;
+    for (int i = 0; i < pad_count; i++)
+        for (int action = PAD_UP; action <= PAD_RIGHT; action++)
+        {
+            int32_t key_wait = pad_key_wait(&pads[i].keys[action], now);
+            if (key_wait >= 0 && (wait < 0 || key_wait < wait))
+                wait = key_wait;
+        }
+    if (wait < 0)
+        KillTimer(pad_window, REPEAT_TIMER_ID);
+    else
+        SetTimer(pad_window, REPEAT_TIMER_ID, wait > 0 ? (UINT) wait : 1, NULL);
+}
+
+// ---- Acting
+
+static bool has_class(HWND window, const char *class_name)
+{
+    char name[32];
+    return window && GetClassNameA(window, name, sizeof name) && lstrcmpiA(name, class_name) == 0;
+}
+
+static void show_focus_cues(HWND top)
+{
+    SendMessageA(top, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+}
+
+// The tab strip's row of tabs, in screen coordinates: the control itself
+// covers the page below it.
+static bool tab_strip_rect(HWND tab, RECT *strip)
+{
+    int count = (int) SendMessageA(tab, TCM_GETITEMCOUNT, 0, 0);
+    SetRectEmpty(strip);
+    for (int i = 0; i < count; i++)
+    {
+        RECT item;
+        if (SendMessageA(tab, TCM_GETITEMRECT, i, (LPARAM) &item))
+            UnionRect(strip, strip, &item);
+    }
+    MapWindowPoints(tab, NULL, (POINT *) strip, 2);
+    // Tabs that do not fit reach past the control, under its scroll arrows.
+    RECT control;
+    GetWindowRect(tab, &control);
+    IntersectRect(strip, strip, &control);
+    return !IsRectEmpty(strip);
+}
+
+static bool control_rect(HWND control, RECT *rect)
+{
+    if (has_class(control, "SysTabControl32"))
+        return tab_strip_rect(control, rect);
+    return GetWindowRect(control, rect) != 0;
+}
+
+#define MAX_CANDIDATES 64
+
+struct candidates
+{
+    HWND exclude;
+    HWND windows[MAX_CANDIDATES];
+    nav_rect rects[MAX_CANDIDATES];
+    int count;
+};
+
+// Controls that take the focus: buttons (not group boxes), lists, drop-down
+// lists and the tab strip, visible and enabled.
+static bool takes_focus(HWND window)
+{
+    if (!IsWindowVisible(window) || !IsWindowEnabled(window))
+        return false;
+    if (has_class(window, "Button"))
+        return (GetWindowLongA(window, GWL_STYLE) & BS_TYPEMASK) != BS_GROUPBOX;
+    return has_class(window, "ComboBox") || has_class(window, "ListBox") || has_class(window, "SysListView32")
+           || has_class(window, "SysTabControl32");
+}
+
+static BOOL CALLBACK collect_candidate(HWND window, LPARAM lparam)
+{
+    candidates *list = (candidates *) lparam;
+    RECT rect;
+    if (window == list->exclude || list->count >= MAX_CANDIDATES || !takes_focus(window)
+        || !control_rect(window, &rect))
+        return TRUE;
+    list->windows[list->count] = window;
+    list->rects[list->count] = { rect.left, rect.top, rect.right, rect.bottom };
+    list->count++;
+    return TRUE;
+}
+
+static void move_focus(HWND top, HWND focus, int direction)
+{
+    RECT from;
+    if (!control_rect(focus, &from))
+        return;
+    candidates list;
+    list.exclude = focus;
+    list.count = 0;
+    EnumChildWindows(top, collect_candidate, (LPARAM) &list);
+    nav_rect from_rect = { from.left, from.top, from.right, from.bottom };
+    int found = nearest_in_direction(&from_rect, list.rects, list.count, direction);
+    if (found >= 0)
+        SetFocus(list.windows[found]);
+}
+
+static void send_key(HWND control, WPARAM key)
+{
+    UINT scan_code = MapVirtualKeyA((UINT) key, 0);
+    SendMessageA(control, WM_KEYDOWN, key, 1 | (scan_code << 16));
+    SendMessageA(control, WM_KEYUP, key, 1 | (scan_code << 16) | 0xC0000000);
+}
+
+// Up and Down inside a list move its row, as the arrow keys do, and leave
+// it at its ends; true when the row moved.
+static bool move_in_list(HWND list, int direction)
+{
+    if (direction != PAD_UP && direction != PAD_DOWN)
+        return false;
+    int row, count;
+    if (has_class(list, "ListBox"))
+    {
+        row = (int) SendMessageA(list, LB_GETCARETINDEX, 0, 0);
+        count = (int) SendMessageA(list, LB_GETCOUNT, 0, 0);
+    }
+    else
+    {
+        row = (int) SendMessageA(list, LVM_GETNEXTITEM, (WPARAM) -1, LVNI_FOCUSED);
+        count = (int) SendMessageA(list, LVM_GETITEMCOUNT, 0, 0);
+    }
+    if (count <= 0 || (row >= 0 && direction == PAD_UP && row == 0)
+        || (row >= 0 && direction == PAD_DOWN && row >= count - 1))
+        return false;
+    send_key(list, direction == PAD_UP ? VK_UP : VK_DOWN);
+    return true;
+}
+
+static bool change_page(HWND tab, int direction)
+{
+    if (direction != PAD_LEFT && direction != PAD_RIGHT)
+        return false;
+    int page = (int) SendMessageA(tab, TCM_GETCURSEL, 0, 0);
+    int next = page + (direction == PAD_RIGHT ? 1 : -1);
+    if (next < 0 || next >= (int) SendMessageA(tab, TCM_GETITEMCOUNT, 0, 0))
+        return false;
+    SendMessageA(tab, TCM_SETCURFOCUS, next, 0);
+    return true;
+}
+
+static HWND dropped_list_of(HWND combo)
+{
+    COMBOBOXINFO info;
+    memset(&info, 0, sizeof info);
+    info.cbSize = sizeof info;
+    return GetComboBoxInfo(combo, &info) ? info.hwndList : NULL;
+}
+
+static bool combo_dropped(HWND combo)
+{
+    return has_class(combo, "ComboBox") && SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0);
+}
+
+static void move_in_dropped_list(HWND combo, int direction)
+{
+    if (direction != PAD_UP && direction != PAD_DOWN)
+        return;
+    HWND list = dropped_list_of(combo);
+    if (!list)
+        return;
+    int row = (int) SendMessageA(list, LB_GETCURSEL, 0, 0);
+    int count = (int) SendMessageA(list, LB_GETCOUNT, 0, 0);
+    int next = row < 0 ? 0 : row + (direction == PAD_DOWN ? 1 : -1);
+    if (next >= 0 && next < count)
+        SendMessageA(list, LB_SETCURSEL, next, 0);
+}
+
+// Closes the open list with the row given; the page hears of a change as
+// of a player's choice.
+static void close_dropped_list(HWND combo, int row)
+{
+    int before = dropped_combo == combo ? dropped_original : (int) SendMessageA(combo, CB_GETCURSEL, 0, 0);
+    dropped_combo = NULL;
+    SendMessageA(combo, CB_SHOWDROPDOWN, FALSE, 0);
+    SendMessageA(combo, CB_SETCURSEL, row, 0);
+    if (row != before && row >= 0)
+        SendMessageA(GetParent(combo), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(combo), CBN_SELCHANGE), (LPARAM) combo);
+}
+
+static void direction_action(HWND top, HWND focus, int direction)
+{
+    if (combo_dropped(focus))
+    {
+        move_in_dropped_list(focus, direction);
+        return;
+    }
+    if ((has_class(focus, "ListBox") || has_class(focus, "SysListView32")) && move_in_list(focus, direction))
+        return;
+    if (has_class(focus, "SysTabControl32") && change_page(focus, direction))
+        return;
+    move_focus(top, focus, direction);
+}
+
+static void select_action(HWND top, HWND focus)
+{
+    if (combo_dropped(focus))
+    {
+        HWND list = dropped_list_of(focus);
+        close_dropped_list(focus, list ? (int) SendMessageA(list, LB_GETCURSEL, 0, 0)
+                                       : (int) SendMessageA(focus, CB_GETCURSEL, 0, 0));
+    }
+    else if (has_class(focus, "ComboBox"))
+    {
+        dropped_combo = focus;
+        dropped_original = (int) SendMessageA(focus, CB_GETCURSEL, 0, 0);
+        SendMessageA(focus, CB_SHOWDROPDOWN, TRUE, 0);
+    }
+    else if (has_class(focus, "Button"))
+        // Posted: the button may open a window with a loop of its own.
+        PostMessageA(focus, BM_CLICK, 0, 0);
+    else if (has_class(focus, "ListBox"))
+        send_key(focus, VK_SPACE);
+    else if (has_class(focus, "SysListView32") && top == config_window)
+        assign_on_release = true;
+    else if (has_class(focus, "SysTabControl32") && current_tab_page && current_tab_page->hwnd)
+    {
+        HWND first = GetNextDlgTabItem(current_tab_page->hwnd, NULL, FALSE);
+        if (first && IsChild(current_tab_page->hwnd, first))
+            SetFocus(first);
+    }
+}
+
+static void back_action(HWND top, HWND focus)
+{
+    if (combo_dropped(focus))
+        close_dropped_list(focus, dropped_combo == focus ? dropped_original
+                                                         : (int) SendMessageA(focus, CB_GETCURSEL, 0, 0));
+    else if (top == config_window)
+        // The close box's way, with its check for shared controls.
+        PostMessageA(config_window, WM_CLOSE, 0, 0);
+    // The main window: nothing; "OK" closes the launcher, not a reflex.
+}
+
+// A message box: Select presses its default button, Back its cancel
+// button where it has one.
+static void box_action(HWND box, int action)
+{
+    int id;
+    if (action == PAD_SELECT)
+    {
+        LRESULT default_id = SendMessageA(box, DM_GETDEFID, 0, 0);
+        id = HIWORD(default_id) == DC_HASDEFID ? LOWORD(default_id) : IDOK;
+    }
+    else if (action == PAD_BACK)
+        id = IDCANCEL;
+    else
+        return;
+    HWND button = GetDlgItem(box, id);
+    if (button && IsWindowEnabled(button))
+        PostMessageA(button, BM_CLICK, 0, 0);
+}
+
+static void perform_action(int action)
+{
+    HWND top = launcher_foreground_window();
+    if (!top || capture_running())
+        return;
+    if (has_class(top, "#32770"))
+    {
+        box_action(top, action);
+        return;
+    }
+    if (!IsWindowEnabled(top))
+        return;
+    HWND focus = GetFocus();
+    if (action == PAD_SELECT_RELEASED)
+    {
+        if (assign_on_release && top == config_window && focus == GetDlgItem(config_window, ACTION_LIST))
+            PostMessageA(config_window, WM_COMMAND, ASSIGN_BUTTON, 0);
+        assign_on_release = false;
+        return;
+    }
+    show_focus_cues(top);
+    if (!focus || (focus != top && !IsChild(top, focus)) || focus == top)
+    {
+        // Nothing focused yet: the first control, as Tab would give.
+        HWND first = GetNextDlgTabItem(top, NULL, FALSE);
+        if (first)
+            SetFocus(first);
+        return;
+    }
+    if (action <= PAD_RIGHT)
+        direction_action(top, focus, action);
+    else if (action == PAD_SELECT)
+        select_action(top, focus);
+    else
+        back_action(top, focus);
+}
+
+static void perform_queue(const action_queue *queue)
+{
+    unsigned int generation = input_generation;
+    for (int i = 0; i < queue->count && generation == input_generation; i++)
+        perform_action(queue->actions[i]);
+}
+
+static void on_pad_input(void)
+{
+    InterlockedExchange(&input_message_posted, 0);
+    input_generation++;
+    update_pad_devices();
+    action_queue queue;
+    queue.count = 0;
+    for (int i = 0; i < pad_count; i++)
+        if (pads[i].device && !read_pad(&pads[i], &queue))
+            // Unplugged: the listing that follows gives the new list.
+            release_device(&pads[i]);
+    schedule_repeat();
+    perform_queue(&queue);
+}
+
+static void on_repeat_timer(void)
+{
+    input_generation++;
+    action_queue queue;
+    queue.count = 0;
+    DWORD now = GetTickCount();
+    for (int i = 0; i < pad_count; i++)
+        for (int action = PAD_UP; action <= PAD_RIGHT; action++)
+            if (pads[i].device && pad_key_update(&pads[i].keys[action], pads[i].keys[action].held, now, 1))
+                queue_action(&queue, action);
+    schedule_repeat();
+    perform_queue(&queue);
+}
+
+static LRESULT CALLBACK pad_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    switch (message)
+    {
+    case WM_PAD_INPUT:
+        on_pad_input();
+        return 0;
+    case WM_PAD_UPDATE:
+        update_pad_devices();
+        return 0;
+    case WM_TIMER:
+        if (wparam == REPEAT_TIMER_ID)
+        {
+            on_repeat_timer();
+            return 0;
+        }
+        break;
+    }
+    return DefWindowProcA(window, message, wparam, lparam);
+}
+
+static DWORD WINAPI wait_for_pads(LPVOID)
+{
+    while (WaitForSingleObject(input_event, INFINITE) == WAIT_OBJECT_0)
+        if (InterlockedExchange(&input_message_posted, 1) == 0)
+            PostMessageA(pad_window, WM_PAD_INPUT, 0, 0);
+    return 0;
+}
+
+void start_pad_navigation(void)
+{
+    if (navigation_started || !directinput_object)
+        return;
+    // Without any of these the launcher works as before, without pads.
+    if (!register_window_class("Pad Navigation", pad_window_proc, NULL))
+        return;
+    pad_window = CreateWindowExA(0, "Pad Navigation", "", 0, 0, 0, 0, 0, HWND_MESSAGE, NULL, program_instance, NULL);
+    input_event = CreateEventA(NULL, FALSE, FALSE, NULL);
+    HANDLE thread = pad_window && input_event ? CreateThread(NULL, 0, wait_for_pads, NULL, 0, NULL) : NULL;
+    if (!thread)
+    {
+        debug_print("Pad navigation not started (%ld)", (long) GetLastError());
+        return;
+    }
+    CloseHandle(thread);
+    navigation_started = true;
+    update_pad_devices();
+}

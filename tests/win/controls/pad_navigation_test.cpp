@@ -1,0 +1,382 @@
+// The launcher from the sofa, on gamecfg.exe as a player runs it: a pad
+// of the DirectInput double, moved live by the test, and no keyboard or
+// mouse input at all.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+#include <stdio.h>
+#include <string>
+
+#include "controller_test_support.h"
+#include "controls.h"
+#include "ctrl_cfg.h"
+#include "main.h"
+#include "win_test_support.h"
+
+namespace {
+
+const GUID PAD = make_guid(0xCA, 3);
+// A model that the database does not know: the built-in bindings, the hat
+// for the directions, button 0 Select and button 1 Back.
+const GUID PAD_MODEL = { 0x0D15EA5E, 0, 0, { 0, 0, 0x50, 0x49, 0x44, 0x56, 0x49, 0x44 } };
+const DWORD ENGLISH = 9;
+const int UP = 0, RIGHT = 9000, DOWN = 18000, LEFT = 27000;
+
+std::string temp_path(const char *name)
+{
+    char folder[MAX_PATH];
+    GetTempPathA(sizeof folder, folder);
+    return std::string(folder) + name;
+}
+
+// What the player does with the pad: lines for the double's live input.
+void pad_input(const std::string &fields)
+{
+    FILE *file = fopen(temp_path("gamecfg_pad_live.txt").c_str(), "ab");
+    ASSERT_TRUE(file);
+    fprintf(file, "0 %s\n", fields.c_str());
+    fclose(file);
+    HANDLE signal = CreateEventA(NULL, FALSE, FALSE, "gamecfg_dinput8_live");
+    SetEvent(signal);
+    CloseHandle(signal);
+}
+
+// A press as a thumb gives it: down a moment, then up.
+void press_button(int button)
+{
+    pad_input("b" + std::to_string(button) + "=128");
+    Sleep(60);
+    pad_input("b" + std::to_string(button) + "=0");
+}
+
+void push_hat(int direction)
+{
+    pad_input("pov=" + std::to_string(direction));
+    Sleep(60);
+    pad_input("pov=-1");
+}
+
+std::string class_of(HWND window)
+{
+    char name[64] = "";
+    GetClassNameA(window, name, sizeof name);
+    return name;
+}
+
+std::string text_of(HWND window)
+{
+    char text[256] = "";
+    GetWindowTextA(window, text, sizeof text);
+    return text;
+}
+
+// A control by its class, id and text, for failures.
+std::string describe(HWND window)
+{
+    if (!window)
+        return "nothing";
+    return class_of(window) + " " + std::to_string(GetDlgCtrlID(window)) + " \"" + text_of(window) + "\" in " +
+           class_of(GetParent(window));
+}
+
+DWORD project_number(const char *name)
+{
+    DWORD value = 0xDEAD;
+    read_project_dword(name, &value);
+    return value;
+}
+
+class pad_navigation : public ::testing::Test
+{
+protected:
+    launcher_process launcher = {};
+    HWND main = NULL;
+    HWND tab = NULL;
+
+    void SetUp() override
+    {
+        write_project_dword("Language", ENGLISH);
+        for (const char *name : { "Player 1 Controller", "Player 2 Controller" })
+            write_project_string(name, "");
+        delete_data_file();
+        DeleteFileA(temp_path("gamecfg_pad_live.txt").c_str());
+        SetEnvironmentVariableA("GAMECFG_DINPUT8_LIVE", temp_path("gamecfg_pad_live.txt").c_str());
+        write_scenario("");
+        // Two screen modes to choose from.
+        std::string display = temp_path("gamecfg_pad_d3d8.txt");
+        FILE *file = fopen(display.c_str(), "w");
+        ASSERT_TRUE(file);
+        fputs("adapter Sofa Adapter\nvertex_shader 1.1\npixel_shader 1.1\n"
+              "mode 800 600 60 22\nmode 1024 768 60 22\nmode 1280 1024 60 22\n", file);
+        fclose(file);
+        SetEnvironmentVariableA("GAMECFG_D3D8_SCENARIO", display.c_str());
+    }
+    void TearDown() override
+    {
+        kill_process(launcher);
+        SetEnvironmentVariableA("GAMECFG_DINPUT8_LIVE", NULL);
+    }
+
+    void write_scenario(const std::string &more)
+    {
+        write_dinput8_scenario(controller_line("Sofa Pad", PAD, PAD_MODEL) + "axis 0 0 65535\naxis 4 0 65535\n" +
+                               more);
+    }
+
+    void start(void)
+    {
+        clear_dinput8_log();
+        launcher = start_gamecfg();
+        ASSERT_TRUE(launcher.started);
+        main = wait_for_main_window(launcher, 30000);
+        ASSERT_NE(nullptr, main);
+        tab = GetDlgItem(main, MAIN_TAB_CONTROL);
+        ASSERT_TRUE(wait_until([&] { return file_exists(data_file_path()); }, 10000));
+        // The pad's device is open once the launcher is in front.
+        ASSERT_TRUE(wait_until([&] { return dinput8_log_has("SetEventNotification joystick set")
+                                            && dinput8_log_has("Acquire joystick"); }, 10000))
+            << dinput8_log();
+    }
+
+    HWND focus(void) { return focus_in_thread_of(main); }
+    ::testing::AssertionResult focus_becomes(HWND control)
+    {
+        if (wait_until([&] { return focus() == control; }, 5000))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the focus is on " << describe(focus()) << ", not on "
+                                             << describe(control);
+    }
+    int page(void) { return (int) SendMessageA(tab, TCM_GETCURSEL, 0, 0); }
+    // A control of the open page by its id.
+    HWND page_control(int id)
+    {
+        HWND page = FindWindowExA(tab, NULL, NULL, NULL);
+        while (page && class_of(page).find(" Page") == std::string::npos)
+            page = FindWindowExA(tab, page, NULL, NULL);
+        return page ? GetDlgItem(page, id) : NULL;
+    }
+    void to_page(int index)
+    {
+        while (page() != index)
+        {
+            int before = page();
+            push_hat(page() < index ? RIGHT : LEFT);
+            ASSERT_TRUE(wait_until([&] { return page() != before; }, 5000)) << "no page change from " << before;
+            ASSERT_EQ(tab, focus()) << "the focus left the tab strip";
+        }
+    }
+};
+
+// Display page: adapter 5, resolution 6. Detail Level: options list 3.
+// Language Selection: list 3. Controllers: controller list 7, type list 8,
+// "Configure controls" 9.
+TEST_F(pad_navigation, a_pad_alone_sets_up_the_game_and_starts_it)
+{
+    std::string trundle_log = test_program_folder() + "\\..\\trundle.log";
+    DeleteFileA(trundle_log.c_str());
+    start();
+
+    // Display page: the screen mode from its drop-down list.
+    HWND resolution = page_control(6);
+    ASSERT_TRUE(focus_becomes(page_control(5)));
+    push_hat(DOWN);
+    ASSERT_TRUE(focus_becomes(resolution));
+    int modes = (int) SendMessageA(resolution, CB_GETCOUNT, 0, 0);
+    ASSERT_GE(modes, 2);
+    int mode = (int) SendMessageA(resolution, CB_GETCURSEL, 0, 0);
+    std::string stored_mode;
+    read_project_string("Resolution", &stored_mode);
+    press_button(0);
+    ASSERT_TRUE(wait_until([&] { return SendMessageA(resolution, CB_GETDROPPEDSTATE, 0, 0) != 0; }, 5000));
+    push_hat(mode == modes - 1 ? UP : DOWN);
+    Sleep(200);
+    press_button(0);
+    ASSERT_TRUE(wait_until([&] { return SendMessageA(resolution, CB_GETDROPPEDSTATE, 0, 0) == 0; }, 5000));
+    std::string new_mode;
+    EXPECT_TRUE(wait_until([&] { return read_project_string("Resolution", &new_mode) && new_mode != stored_mode; },
+                           5000)) << stored_mode;
+    EXPECT_NE(mode, (int) SendMessageA(resolution, CB_GETCURSEL, 0, 0));
+
+    // Up to the tab strip, along it to the Detail Level page, down into its
+    // options list, and "Dynamic Shadows" switched.
+    push_hat(UP);
+    ASSERT_TRUE(focus_becomes(page_control(5)));
+    push_hat(UP);
+    ASSERT_TRUE(focus_becomes(tab));
+    to_page(2);
+    push_hat(DOWN);
+    ASSERT_TRUE(focus_becomes(page_control(3)));
+    DWORD shadows = project_number("Dynamic Shadows");
+    press_button(0);
+    EXPECT_TRUE(wait_until([&] { return project_number("Dynamic Shadows") == 1 - shadows; }, 5000)) << shadows;
+
+    // Language Selection: one row down is "Deutsch", and the window relabels.
+    push_hat(UP);
+    ASSERT_TRUE(focus_becomes(tab));
+    to_page(4);
+    push_hat(DOWN);
+    HWND languages = page_control(3);
+    ASSERT_TRUE(focus_becomes(languages));
+    ASSERT_EQ(0, (int) SendMessageA(languages, LB_GETCURSEL, 0, 0));
+    HWND run_game = GetDlgItem(main, MAIN_RUN_GAME_BUTTON);
+    push_hat(DOWN);
+    EXPECT_TRUE(wait_until([&] { return text_of(run_game) != "Run Game"; }, 5000));
+    EXPECT_EQ(1, (int) SendMessageA(languages, LB_GETCURSEL, 0, 0));
+    EXPECT_EQ(7u, project_number("Language"));
+
+    // Right to "Run Game" (beside the middle of the tall list), up to "OK"
+    // and the strip, left to the Controllers page.
+    push_hat(RIGHT);
+    ASSERT_TRUE(focus_becomes(run_game));
+    push_hat(UP);
+    ASSERT_TRUE(focus_becomes(GetDlgItem(main, MAIN_OK_BUTTON)));
+    push_hat(UP);
+    ASSERT_TRUE(focus_becomes(tab));
+    to_page(3);
+
+    // The first player takes the pad from the controller list, then
+    // opens the Controller Configuration window.
+    push_hat(DOWN);
+    ASSERT_TRUE(focus_becomes(page_control(PLAYER_LIST)));
+    push_hat(DOWN);
+    HWND controllers = page_control(CONTROLLER_LIST);
+    ASSERT_TRUE(focus_becomes(controllers));
+    press_button(0);
+    ASSERT_TRUE(wait_until([&] { return SendMessageA(controllers, CB_GETDROPPEDSTATE, 0, 0) != 0; }, 5000));
+    push_hat(DOWN);
+    Sleep(200);
+    press_button(0);
+    ASSERT_TRUE(wait_until([&] { return SendMessageA(controllers, CB_GETCURSEL, 0, 0) == 1; }, 5000));
+    EXPECT_TRUE(wait_until([&] { return IsWindowEnabled(page_control(CONTROLLER_TYPE_LIST)) != FALSE; }, 5000));
+    push_hat(DOWN);
+    ASSERT_TRUE(focus_becomes(page_control(CONTROLLER_TYPE_LIST)));
+    push_hat(DOWN);
+    HWND configure = page_control(CONFIGURE_BUTTON);
+    ASSERT_TRUE(focus_becomes(configure));
+    press_button(0);
+    HWND window = NULL;
+    ASSERT_TRUE(wait_until([&] {
+        std::vector<HWND> found = find_process_windows(launcher.info.dwProcessId, "CTRL_CFG_WINDOW", NULL);
+        return (window = found.empty() ? NULL : found[0]) != NULL;
+    }, 5000));
+    HWND list = GetDlgItem(window, ACTION_LIST);
+    ASSERT_TRUE(wait_until([&] { return focus_in_thread_of(window) == list; }, 5000));
+
+    // Down to "Accelerate" (row 6), a capture started with Select, and
+    // button 3 taken; the Select that started it is not.
+    auto selected = [&] { return (int) SendMessageA(list, LVM_GETNEXTITEM, (WPARAM) -1, LVNI_SELECTED); };
+    for (int presses = 0; selected() != 6 && presses < 10; presses++)
+    {
+        int before = selected();
+        push_hat(DOWN);
+        ASSERT_TRUE(wait_until([&] { return selected() != before; }, 5000)) << "row " << before;
+    }
+    ASSERT_EQ(6, selected());
+    HWND assign = GetDlgItem(window, ASSIGN_BUTTON);
+    press_button(0);
+    ASSERT_TRUE(wait_until([&] { return !IsWindowEnabled(assign); }, 5000)) << "no capture started";
+    Sleep(300);
+    press_button(3);
+    ASSERT_TRUE(wait_until([&] { return IsWindowEnabled(assign) != FALSE; }, 5000)) << "the capture did not end";
+
+    // Back closes the window, which writes the binding.
+    press_button(1);
+    ASSERT_TRUE(wait_until([&] { return !IsWindow(window); }, 5000)) << "the window stayed open";
+    std::string accelerate;
+    ASSERT_TRUE(wait_until([&] {
+        std::string file = data_file_bytes();
+        size_t pad_map = file.find(file_guid(PAD));
+        size_t at = pad_map == std::string::npos ? pad_map : file.find("\"Accelerate\"=", pad_map);
+        accelerate = at == std::string::npos ? "" : file.substr(at, file.find("\r\n", at) - at);
+        return accelerate.size() > 5 && accelerate.substr(accelerate.size() - 5) == "=12:3";
+    }, 5000)) << accelerate;
+
+    // Back in the main window at "Configure controls": right to "Run Game",
+    // and Select starts the game.
+    ASSERT_TRUE(focus_becomes(configure));
+    push_hat(RIGHT);
+    ASSERT_TRUE(focus_becomes(run_game));
+    press_button(0);
+    EXPECT_TRUE(wait_until([&] { return file_exists(trundle_log); }, 10000)) << "the game did not start";
+    EXPECT_TRUE(find_process_boxes(launcher).empty());
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, wait_for_exit(launcher, 15000));
+}
+
+// Back on the main window does nothing: the launcher stays open.
+TEST_F(pad_navigation, back_on_the_main_window_leaves_it_open)
+{
+    start();
+    HWND adapter = page_control(5);
+    ASSERT_TRUE(focus_becomes(adapter));
+    press_button(1);
+    Sleep(1000);
+    EXPECT_EQ(WAIT_TIMEOUT, WaitForSingleObject(launcher.info.hProcess, 0));
+    EXPECT_TRUE(IsWindowVisible(main));
+    EXPECT_EQ(adapter, focus());
+    EXPECT_TRUE(find_process_boxes(launcher).empty());
+}
+
+// A stick bound to the directions, noisy at rest, moves nothing; pushed
+// beyond half its travel it moves the focus once.
+TEST_F(pad_navigation, a_noisy_stick_at_rest_moves_nothing)
+{
+    start();
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    ASSERT_EQ(0, wait_for_exit(launcher, 15000));
+    std::string file = data_file_bytes();
+    const char *hat[] = { "\"User Interface - Up\"=\"POV (Up)\"=10:-1", "\"User Interface - Down\"=\"POV (Down)\"=11:-1",
+                          "\"User Interface - Left\"=\"POV (Left)\"=8:-1", "\"User Interface - Right\"=\"POV (Right)\"=9:-1" };
+    const char *stick[] = { "\"User Interface - Up\"=\"Y Axis -\"=1:0", "\"User Interface - Down\"=\"Y Axis +\"=1:1",
+                            "\"User Interface - Left\"=\"X Axis -\"=0:0", "\"User Interface - Right\"=\"X Axis +\"=0:1" };
+    for (int i = 0; i < 4; i++)
+        for (size_t at; (at = file.find(hat[i])) != std::string::npos;)
+            file.replace(at, strlen(hat[i]), stick[i]);
+    FILE *out = fopen(data_file_path().c_str(), "wb");
+    ASSERT_TRUE(out);
+    fwrite(file.data(), 1, file.size(), out);
+    fclose(out);
+
+    write_scenario("noise x 6000\nnoise y 6000\nstate x=36000 y=30000\n");
+    start();
+    HWND adapter = page_control(5);
+    ASSERT_TRUE(focus_becomes(adapter));
+    Sleep(1500);
+    EXPECT_EQ(adapter, focus()) << "the resting stick moved the focus";
+    EXPECT_EQ(0, page());
+    EXPECT_GT(dinput8_log_count("GetDeviceData joystick"), 10u) << "the noise was not read";
+
+    pad_input("y=65535");
+    EXPECT_TRUE(focus_becomes(page_control(6)));
+    pad_input("y=32767");
+    Sleep(500);
+    EXPECT_EQ(page_control(6), focus()) << "one push moved it more than once";
+}
+
+// While another window is in front the pad moves nothing, and its device
+// is released; back in front, the pad works again.
+TEST_F(pad_navigation, a_pad_moves_nothing_while_another_window_is_in_front)
+{
+    start();
+    HWND adapter = page_control(5);
+    ASSERT_TRUE(focus_becomes(adapter));
+    HWND other = CreateWindowExA(0, "STATIC", "Another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100,
+                                 NULL, NULL, NULL, NULL);
+    ASSERT_NE(nullptr, other);
+    SetForegroundWindow(other);
+    ASSERT_TRUE(pump_until([&] { return GetForegroundWindow() == other; }, 5000));
+    ASSERT_TRUE(pump_until([&] { return dinput8_log_has("Release joystick"); }, 5000)) << "the device stayed open";
+    push_hat(DOWN);
+    pump_messages(1000);
+
+    clear_dinput8_log();
+    SetForegroundWindow(main);
+    ASSERT_TRUE(pump_until([&] { return dinput8_log_has("Acquire joystick"); }, 5000)) << "not opened again";
+    EXPECT_TRUE(focus_becomes(adapter)) << "the pad moved the focus while the launcher was behind";
+    push_hat(DOWN);
+    EXPECT_TRUE(focus_becomes(page_control(6)));
+    DestroyWindow(other);
+}
+
+} // namespace
