@@ -676,6 +676,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     start_launcher(instance);
     start_pad_navigation();
     run_message_loop();
+    stop_pad_navigation();
     shut_down_launcher();
     return 0;
 }

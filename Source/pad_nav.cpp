@@ -46,8 +46,9 @@ static bool devices_open = false;
 // Bumped by every pass over the input: a pass that a nested loop (a box
 // opened by an action) interrupted drops the rest of its actions.
 static unsigned int input_generation = 0;
-// Select was pressed on the configuration window's list: its capture
-// starts when Select is let go, so that the capture does not take it.
+// Select was pressed on the configuration window's list or its "Assign
+// Control": the capture starts when Select is let go, so that the capture
+// does not take it.
 static bool assign_on_release = false;
 // A drop-down list opened from a pad, with its selection before it opened.
 static HWND dropped_combo = NULL;
@@ -323,7 +324,7 @@ static void schedule_repeat(void)
     DWORD now = GetTickCount();
     int32_t wait = -1;
     for (int i = 0; i < pad_count; i++)
-        for (int action = PAD_UP; action <= PAD_RIGHT; action++)
+        for (int action = PAD_UP; action <= PAD_RIGHT && pads[i].device; action++)
         {
             int32_t key_wait = pad_key_wait(&pads[i].keys[action], now);
             if (key_wait >= 0 && (wait < 0 || key_wait < wait))
@@ -535,6 +536,8 @@ static void select_action(HWND top, HWND focus)
         dropped_original = (int) SendMessageA(focus, CB_GETCURSEL, 0, 0);
         SendMessageA(focus, CB_SHOWDROPDOWN, TRUE, 0);
     }
+    else if (top == config_window && focus == GetDlgItem(config_window, ASSIGN_BUTTON))
+        assign_on_release = true;
     else if (has_class(focus, "Button"))
         // Posted: the button may open a window with a loop of its own.
         PostMessageA(focus, BM_CLICK, 0, 0);
@@ -595,7 +598,8 @@ static void perform_action(int action)
     HWND focus = GetFocus();
     if (action == PAD_SELECT_RELEASED)
     {
-        if (assign_on_release && top == config_window && focus == GetDlgItem(config_window, ACTION_LIST))
+        if (assign_on_release && top == config_window
+            && (focus == GetDlgItem(config_window, ACTION_LIST) || focus == GetDlgItem(config_window, ASSIGN_BUTTON)))
             PostMessageA(config_window, WM_COMMAND, ASSIGN_BUTTON, 0);
         assign_on_release = false;
         return;
@@ -680,6 +684,12 @@ static DWORD WINAPI wait_for_pads(LPVOID)
         if (InterlockedExchange(&input_message_posted, 1) == 0)
             PostMessageA(pad_window, WM_PAD_INPUT, 0, 0);
     return 0;
+}
+
+void stop_pad_navigation(void)
+{
+    close_devices();
+    navigation_started = false;
 }
 
 void start_pad_navigation(void)

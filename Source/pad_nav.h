@@ -8,6 +8,8 @@
 // The launcher's own run turns it on (tests that host the launcher's
 // windows in their own process leave it off).
 void start_pad_navigation(void);
+// The devices released at the end.
+void stop_pad_navigation(void);
 // Opens the pads' devices while a launcher window is in front and no
 // capture runs, and releases them otherwise; cheap when nothing changes.
 void update_pad_devices(void);

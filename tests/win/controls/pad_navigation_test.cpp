@@ -133,6 +133,7 @@ protected:
         ASSERT_NE(nullptr, main);
         tab = GetDlgItem(main, MAIN_TAB_CONTROL);
         ASSERT_TRUE(wait_until([&] { return file_exists(data_file_path()); }, 10000));
+        ASSERT_TRUE(wait_until([&] { return page_control(5) != NULL; }, 10000)) << "no Display page";
         // The pad's device is open once the launcher is in front.
         ASSERT_TRUE(wait_until([&] { return dinput8_log_has("SetEventNotification joystick set")
                                             && dinput8_log_has("Acquire joystick"); }, 10000))
@@ -377,6 +378,40 @@ TEST_F(pad_navigation, a_pad_moves_nothing_while_another_window_is_in_front)
     push_hat(DOWN);
     EXPECT_TRUE(focus_becomes(page_control(6)));
     DestroyWindow(other);
+}
+
+} // namespace
+
+namespace {
+
+// "Load Default Mapping" shows a box with "OK" alone: Back leaves it (it
+// has no cancel), Select presses "OK"; the focus is back on the button.
+TEST_F(pad_navigation, a_box_is_answered_by_select)
+{
+    start();
+    ASSERT_TRUE(focus_becomes(page_control(5)));
+    push_hat(UP);
+    ASSERT_TRUE(focus_becomes(tab));
+    to_page(3);
+    HWND load_defaults = page_control(LOAD_DEFAULTS_BUTTON);
+    for (int presses = 0; focus() != load_defaults && presses < 6; presses++)
+    {
+        HWND before = focus();
+        push_hat(DOWN);
+        ASSERT_TRUE(wait_until([&] { return focus() != before; }, 5000)) << describe(before);
+    }
+    ASSERT_TRUE(focus_becomes(load_defaults));
+    press_button(0);
+    foreign_box box;
+    ASSERT_TRUE(wait_for_process_box(launcher, 5000, &box));
+    press_button(1);
+    Sleep(500);
+    EXPECT_FALSE(find_process_boxes(launcher).empty()) << "Back closed a box that has no cancel";
+    press_button(0);
+    EXPECT_TRUE(wait_until([&] { return find_process_boxes(launcher).empty(); }, 5000)) << box.text;
+    EXPECT_TRUE(focus_becomes(load_defaults));
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, wait_for_exit(launcher, 15000));
 }
 
 } // namespace
