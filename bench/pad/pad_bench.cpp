@@ -169,10 +169,15 @@ int main(int argc, char **argv)
         Sleep(50);
         EnumWindows(find_main, (LPARAM) &main_window);
     }
+    // The launcher in front, as a player has it (without a window manager
+    // nothing else puts it there).
+    if (main_window.window)
+        SetForegroundWindow(main_window.window);
     int code = 0;
     if (!main_window.window || !wait_for(two_pads_open, NULL, 20000))
     {
-        fprintf(stderr, "no launcher with two open pads:\n%s\n", read_text(temp_path("pad_bench_dinput8.log")).c_str());
+        fprintf(stderr, "no launcher with two open pads (main window %s); the double's log:\n%s\n",
+                main_window.window ? "found" : "not found", read_text(temp_path("pad_bench_dinput8.log")).c_str());
         code = 1;
     }
     else
