@@ -219,6 +219,8 @@ static bool open_device(pad_device *pad, const GUID *instance_guid)
     return true;
 }
 
+static bool make_input_thread(void);
+
 static void close_devices(void)
 {
     for (int i = 0; i < pad_count; i++)
@@ -233,6 +235,9 @@ static void close_devices(void)
 static void open_devices(void)
 {
     pad_count = 0;
+    // Without its thread the launcher works as before, without pads.
+    if (!make_input_thread())
+        return;
     for (int i = 0; i < attached_joystick_count && pad_count < MAX_JOYSTICKS; i++)
         if (open_device(&pads[pad_count], &attached_joysticks[i].instance_guid))
             pad_count++;
@@ -692,22 +697,34 @@ void stop_pad_navigation(void)
     navigation_started = false;
 }
 
-void start_pad_navigation(void)
+// The window and the thread, made when the first pad is opened: a launcher
+// without pads has neither.
+static bool make_input_thread(void)
 {
-    if (navigation_started || !directinput_object)
-        return;
-    // Without any of these the launcher works as before, without pads.
+    if (pad_window)
+        return true;
     if (!register_window_class("Pad Navigation", pad_window_proc, NULL))
-        return;
-    pad_window = CreateWindowExA(0, "Pad Navigation", "", 0, 0, 0, 0, 0, HWND_MESSAGE, NULL, program_instance, NULL);
-    input_event = CreateEventA(NULL, FALSE, FALSE, NULL);
-    HANDLE thread = pad_window && input_event ? CreateThread(NULL, 0, wait_for_pads, NULL, 0, NULL) : NULL;
+        return false;
+    HWND window = CreateWindowExA(0, "Pad Navigation", "", 0, 0, 0, 0, 0, HWND_MESSAGE, NULL, program_instance, NULL);
+    input_event = window ? CreateEventA(NULL, FALSE, FALSE, NULL) : NULL;
+    HANDLE thread = input_event ? CreateThread(NULL, 0, wait_for_pads, NULL, 0, NULL) : NULL;
     if (!thread)
     {
         debug_print("Pad navigation not started (%ld)", (long) GetLastError());
-        return;
+        if (window)
+            DestroyWindow(window);
+        if (input_event)
+            CloseHandle(input_event);
+        input_event = NULL;
+        return false;
     }
     CloseHandle(thread);
-    navigation_started = true;
+    pad_window = window;
+    return true;
+}
+
+void start_pad_navigation(void)
+{
+    navigation_started = directinput_object != NULL;
     update_pad_devices();
 }

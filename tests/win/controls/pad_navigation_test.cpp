@@ -131,7 +131,8 @@ protected:
         ASSERT_TRUE(launcher.started);
         main = wait_for_main_window(launcher, 30000);
         ASSERT_NE(nullptr, main);
-        tab = GetDlgItem(main, MAIN_TAB_CONTROL);
+        // The window shows before its controls are made.
+        ASSERT_TRUE(wait_until([&] { return (tab = GetDlgItem(main, MAIN_TAB_CONTROL)) != NULL; }, 10000));
         ASSERT_TRUE(wait_until([&] { return file_exists(data_file_path()); }, 10000));
         ASSERT_TRUE(wait_until([&] { return page_control(5) != NULL; }, 10000)) << "no Display page";
         // The pad's device is open once the launcher is in front.
@@ -412,6 +413,52 @@ TEST_F(pad_navigation, a_box_is_answered_by_select)
     EXPECT_TRUE(focus_becomes(load_defaults));
     PostMessageA(main, WM_CLOSE, 0, 0);
     EXPECT_EQ(0, wait_for_exit(launcher, 15000));
+}
+
+} // namespace
+
+namespace {
+
+// A pad plugged in while the launcher is open drives it as soon as the
+// controllers have been listed again.
+TEST_F(pad_navigation, a_pad_plugged_in_later_drives_the_launcher)
+{
+    write_dinput8_scenario("");
+    clear_dinput8_log();
+    launcher = start_gamecfg();
+    ASSERT_TRUE(launcher.started);
+    main = wait_for_main_window(launcher, 30000);
+    ASSERT_NE(nullptr, main);
+    ASSERT_TRUE(wait_until([&] { return (tab = GetDlgItem(main, MAIN_TAB_CONTROL)) != NULL; }, 10000));
+    ASSERT_TRUE(wait_until([&] { return page_control(5) != NULL; }, 10000));
+    HWND adapter = page_control(5);
+    ASSERT_TRUE(focus_becomes(adapter));
+
+    write_scenario("");
+    PostMessageA(main, WM_DEVICECHANGE, 0x0007 /* DBT_DEVNODES_CHANGED */, 0);
+    ASSERT_TRUE(wait_until([&] { return dinput8_log_has("Acquire joystick"); }, 10000)) << dinput8_log();
+    push_hat(DOWN);
+    EXPECT_TRUE(focus_becomes(page_control(6)));
+}
+
+// A direction held repeats, as a key does, and stops when let go.
+TEST_F(pad_navigation, a_held_direction_repeats)
+{
+    start();
+    ASSERT_TRUE(focus_becomes(page_control(5)));
+    push_hat(UP);
+    ASSERT_TRUE(focus_becomes(tab));
+    to_page(3);
+    push_hat(DOWN);
+    ASSERT_TRUE(focus_becomes(page_control(PLAYER_LIST)));
+    // The page's controls top to bottom: the player and controller lists
+    // (the type list is off for the keyboard), then the two buttons; one
+    // press and two repeats reach the last.
+    pad_input("pov=18000");
+    EXPECT_TRUE(focus_becomes(page_control(LOAD_DEFAULTS_BUTTON)));
+    pad_input("pov=-1");
+    Sleep(500);
+    EXPECT_EQ(page_control(LOAD_DEFAULTS_BUTTON), focus());
 }
 
 } // namespace
