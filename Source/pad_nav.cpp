@@ -598,7 +598,8 @@ static void perform_action(int action)
         box_action(top, action);
         return;
     }
-    if (!IsWindowEnabled(top))
+    // Something else is in progress (a listing, start-up): nothing starts.
+    if (!IsWindowEnabled(top) || launcher_busy())
         return;
     HWND focus = GetFocus();
     if (action == PAD_SELECT_RELEASED)
