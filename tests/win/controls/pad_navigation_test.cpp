@@ -263,7 +263,13 @@ TEST_F(pad_navigation, a_pad_alone_sets_up_the_game_and_starts_it)
         return (window = found.empty() ? NULL : found[0]) != NULL;
     }, 5000));
     HWND list = GetDlgItem(window, ACTION_LIST);
-    ASSERT_TRUE(wait_until([&] { return focus_in_thread_of(window) == list; }, 5000));
+    // Without a window manager a busy machine may take a while to make it
+    // the active window.
+    ASSERT_TRUE(wait_until([&] { return GetForegroundWindow() == window; }, 10000))
+        << "the foreground window is " << describe(GetForegroundWindow());
+    ASSERT_TRUE(wait_until([&] { return focus_in_thread_of(window) == list; }, 5000))
+        << "the focus is on " << describe(focus_in_thread_of(window)) << ", the foreground window is "
+        << describe(GetForegroundWindow());
 
     // Down to "Accelerate" (row 6), a capture started with Select, and
     // button 3 taken; the Select that started it is not.
@@ -459,6 +465,38 @@ TEST_F(pad_navigation, a_held_direction_repeats)
     pad_input("pov=-1");
     Sleep(500);
     EXPECT_EQ(page_control(LOAD_DEFAULTS_BUTTON), focus());
+}
+
+} // namespace
+
+namespace {
+
+// Back closes an open drop-down list as it was: the row moved to is not
+// taken and nothing is written.
+TEST_F(pad_navigation, back_closes_an_open_list_unchanged)
+{
+    start();
+    ASSERT_TRUE(focus_becomes(page_control(5)));
+    push_hat(DOWN);
+    HWND resolution = page_control(6);
+    ASSERT_TRUE(focus_becomes(resolution));
+    int mode = (int) SendMessageA(resolution, CB_GETCURSEL, 0, 0);
+    int modes = (int) SendMessageA(resolution, CB_GETCOUNT, 0, 0);
+    std::string stored_mode;
+    read_project_string("Resolution", &stored_mode);
+    press_button(0);
+    ASSERT_TRUE(wait_until([&] { return SendMessageA(resolution, CB_GETDROPPEDSTATE, 0, 0) != 0; }, 5000));
+    push_hat(mode == modes - 1 ? UP : DOWN);
+    Sleep(200);
+    press_button(1);
+    ASSERT_TRUE(wait_until([&] { return SendMessageA(resolution, CB_GETDROPPEDSTATE, 0, 0) == 0; }, 5000));
+    Sleep(300);
+    EXPECT_EQ(mode, (int) SendMessageA(resolution, CB_GETCURSEL, 0, 0));
+    std::string now;
+    read_project_string("Resolution", &now);
+    EXPECT_EQ(stored_mode, now);
+    EXPECT_EQ(resolution, focus());
+    EXPECT_EQ(WAIT_TIMEOUT, WaitForSingleObject(launcher.info.hProcess, 0)) << "Back closed the launcher";
 }
 
 } // namespace
