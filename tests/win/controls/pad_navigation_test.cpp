@@ -287,6 +287,16 @@ TEST_F(pad_navigation, a_pad_alone_sets_up_the_game_and_starts_it)
     Sleep(300);
     press_button(3);
     ASSERT_TRUE(wait_until([&] { return IsWindowEnabled(assign) != FALSE; }, 5000)) << "the capture did not end";
+    // The launcher's own device (non-exclusive, background) was let go
+    // before the capture made its exclusive one.
+    std::string log = dinput8_log();
+    size_t capture_device = log.find("SetCooperativeLevel joystick flags=5 ");
+    size_t released = log.rfind("Release joystick", capture_device);
+    ASSERT_NE(std::string::npos, capture_device) << log;
+    EXPECT_NE(std::string::npos, released) << log;
+    size_t opened = log.rfind("SetCooperativeLevel joystick flags=10 ", capture_device);
+    EXPECT_NE(std::string::npos, opened) << log;
+    EXPECT_GT(released, opened) << log;
 
     // Back closes the window, which writes the binding.
     press_button(1);
