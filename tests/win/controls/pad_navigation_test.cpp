@@ -262,7 +262,9 @@ TEST_F(pad_navigation, a_pad_alone_sets_up_the_game_and_starts_it)
         std::vector<HWND> found = find_process_windows(launcher.info.dwProcessId, "CTRL_CFG_WINDOW", NULL);
         return (window = found.empty() ? NULL : found[0]) != NULL;
     }, 5000));
-    HWND list = GetDlgItem(window, ACTION_LIST);
+    // The window shows before its controls are made.
+    HWND list = NULL;
+    ASSERT_TRUE(wait_until([&] { return (list = GetDlgItem(window, ACTION_LIST)) != NULL; }, 5000));
     // Without a window manager a busy machine may take a while to make it
     // the active window.
     ASSERT_TRUE(wait_until([&] { return GetForegroundWindow() == window; }, 10000))
