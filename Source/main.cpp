@@ -247,7 +247,8 @@ void insert_tab_pages(void)
 
 static void change_page_by(int step)
 {
-    int index = current_tab_page ? current_tab_page->index + step : 0;
+    // From the tab shown: a page chosen during a box opens after it.
+    int index = (int) SendMessageA(main_tab_control, TCM_GETCURSEL, 0, 0) + step;
     if (index < 0)
         index = 0;
     if (index > NUM_TAB_PAGES - 1)
@@ -320,13 +321,23 @@ static void close_launcher(void)
     PostQuitMessage(0);
 }
 
-// A page chosen while the launcher is busy (by an automation or
-// accessibility tool: the player's own input waits for the box) is refused;
-// so is one while the Controller Configuration window, which the Controllers
-// page opened, is open.
-static bool page_change_refused(void)
+// A page chosen while the launcher is busy (a key typed as a box goes, an
+// automation or accessibility tool's choice) opens once it is idle; so
+// does one chosen while the Controller Configuration window, which the
+// Controllers page opened, is open.
+#define PAGE_TIMER_ID 2
+static bool page_change_waits(void)
 {
     return launcher_busy() || config_window || !current_tab_page;
+}
+
+static void open_chosen_tab(void)
+{
+    int index = (int) SendMessageA(main_tab_control, TCM_GETCURSEL, 0, 0);
+    if (index < 0 || index >= NUM_TAB_PAGES || index == current_tab_page->index)
+        return;
+    close_tab_page();
+    open_tab_page(index);
 }
 
 static LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
@@ -353,19 +364,12 @@ static LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wpara
         break;
 
     case WM_NOTIFY:
-        if (((NMHDR *) lparam)->code == (UINT) TCN_SELCHANGING)
-            return page_change_refused();
         if (((NMHDR *) lparam)->code == (UINT) TCN_SELCHANGE)
         {
-            // A tab control that changed all the same shows the open page.
-            if (page_change_refused())
-            {
-                SendMessageA(main_tab_control, TCM_SETCURSEL, current_tab_page ? current_tab_page->index : 0, 0);
-                return 0;
-            }
-            int index = (int) SendMessageA(main_tab_control, TCM_GETCURSEL, 0, 0);
-            close_tab_page();
-            open_tab_page(index);
+            if (page_change_waits())
+                SetTimer(main_window, PAGE_TIMER_ID, 50, NULL);
+            else
+                open_chosen_tab();
         }
         return 0;
 
@@ -410,6 +414,15 @@ static LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wpara
         return TRUE;
 
     case WM_TIMER:
+        if (wparam == PAGE_TIMER_ID)
+        {
+            if (!page_change_waits())
+            {
+                KillTimer(main_window, PAGE_TIMER_ID);
+                open_chosen_tab();
+            }
+            return 0;
+        }
         if (wparam == RELIST_TIMER_ID)
         {
             on_relist_timer();

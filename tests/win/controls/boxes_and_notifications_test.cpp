@@ -121,7 +121,7 @@ struct boxes_and_notifications : ::testing::Test
 };
 
 // The damaged file is in ".bak" before the box says so; a tab chosen from
-// outside meanwhile (as an automation tool may) changes nothing.
+// outside meanwhile (as an automation tool may) opens after the box.
 TEST_F(boxes_and_notifications, a_damaged_file_is_kept_before_its_warning)
 {
     ASSERT_TRUE(write_file_bytes(path, DAMAGED));
@@ -131,7 +131,9 @@ TEST_F(boxes_and_notifications, a_damaged_file_is_kept_before_its_warning)
         SendMessageTimeoutA(tabs, TCM_SETCURFOCUS, 3, 0, SMTO_NORMAL, 5000, NULL);
     });
     expect_open_and_listed_once();
-    EXPECT_FALSE(find_child_windows(main_window_of_launcher(), "Display Page", NULL, true).empty());
+    // The tab chosen during the box opens after it.
+    EXPECT_TRUE(wait_until([&] {
+        return !find_child_windows(main_window_of_launcher(), "Controls Page", NULL, true).empty(); }, 5000));
     close();
     EXPECT_EQ(DAMAGED, read_file_bytes(path + ".bak"));
     EXPECT_EQ(0u, data_file_bytes().find("PLAYER 1:"));
