@@ -23,6 +23,9 @@ enum
     AUDIO_ENVIRONMENT_EFFECTS = 7,
 };
 
+// The page window's class.
+#define AUDIO_PAGE_CLASS "Audio Page"
+
 // An on/off setting of the page, shown as a check box: its control and
 // text, the setting's name and its value when it is not stored.
 struct audio_check_box

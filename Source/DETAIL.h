@@ -17,6 +17,9 @@ enum
     DETAIL_ENVMAPPING_COMPLEX = 7,
 };
 
+// The page window's class.
+#define DETAIL_PAGE_CLASS "Detail Page"
+
 struct toggle_options_struct
 {
     int32_t string_id;

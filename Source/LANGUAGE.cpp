@@ -9,14 +9,11 @@
 #include "picture_ids.h"
 #include "string_ids.h"
 
-// Names in Windows-1252: "Français", "Español".
+#define LANGUAGE_ROW(code, flag, picture, name, lang_id, uk, locale) \
+    { 0, flag, name, "str_" #code ".dll", lang_id, uk },
 language_struct languages[NUM_LANGUAGES] =
 {
-    { 0, IDB_FLAG_UNITED_KINGDOM, "English", "str_eng.dll", LANG_ENGLISH, 1 },
-    { 0, IDB_FLAG_GERMANY, "Deutsch", "str_ger.dll", LANG_GERMAN, 0 },
-    { 0, IDB_FLAG_FRANCE, "Fran\xE7" "ais", "str_fre.dll", LANG_FRENCH, 0 },
-    { 0, IDB_FLAG_ITALY, "Italiano", "str_ita.dll", LANG_ITALIAN, 0 },
-    { 0, IDB_FLAG_SPAIN, "Espa\xF1" "ol", "str_spa.dll", LANG_SPANISH, 0 },
+    LANGUAGE_TABLE(LANGUAGE_ROW)
 };
 
 language_struct *current_language = NULL;
@@ -31,11 +28,6 @@ static window_control_struct window_controls[] =
     WINDOW_CONTROL_PLACEHOLDERS,
     { 3, "LISTBOX", "", 5, 10, 170, 123, WS_CHILD | WS_VISIBLE | WS_TABSTOP | LBS_NOTIFY | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT, WS_EX_CLIENTEDGE, NULL },
     { 4, "STATIC", "", 180, 10, 10, 10, WS_CHILD | WS_VISIBLE | SS_BITMAP | SS_CENTERIMAGE, WS_EX_CLIENTEDGE, NULL },
-};
-
-const int tab_label_ids[NUM_TAB_PAGES] =
-{
-    IDS_TAB_DISPLAY, IDS_TAB_AUDIO, IDS_TAB_DETAIL, IDS_TAB_CONTROLLERS, IDS_TAB_LANGUAGE,
 };
 
 // Puts a flag on the page's picture control (or takes it off, for NULL).
@@ -195,7 +187,7 @@ void refresh_main_window_texts(void)
     for (int i = 0; i < NUM_TAB_PAGES; i++)
     {
         char label[512];
-        load_language_string(tab_label_ids[i], label, sizeof label);
+        load_language_string(tab_pages[i].label_id, label, sizeof label);
         char shown[512];
         shown[0] = '\0';
         TCITEMA item;
@@ -226,7 +218,7 @@ void refresh_main_window_texts(void)
 
 HWND create_language_page(HWND parent)
 {
-    return CREATE_PAGE_WINDOW(parent, "Language Page", language_page_proc, &language_class_registered,
+    return CREATE_PAGE_WINDOW(parent, LANGUAGE_PAGE_CLASS, language_page_proc, &language_class_registered,
                               "Failed to register class for language window (err code = %ld)",
                               "Failed to create language window (%ld)", window_controls);
 }

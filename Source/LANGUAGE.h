@@ -5,6 +5,7 @@
 #include <stdint.h>
 
 #include "REGISTRY.h"
+#include "language_table.h"
 
 // The page's controls, by their rows in its control table.
 enum
@@ -13,7 +14,10 @@ enum
     LANGUAGE_FLAG = 4,
 };
 
-#define NUM_LANGUAGES 5
+// The page window's class.
+#define LANGUAGE_PAGE_CLASS "Language Page"
+
+#define NUM_LANGUAGES LANGUAGE_TABLE_ROWS
 
 struct language_struct
 {
@@ -44,7 +48,3 @@ void fill_language_page(void);
 // its string library, relabels the main window and saves the settings.
 void select_language(int language_index);
 void refresh_main_window_texts(void);
-
-// Text ids of the five tab labels, in tab order; the tab pages' names are
-// their English.
-extern const int tab_label_ids[];

@@ -21,6 +21,9 @@ enum
     LOAD_DEFAULTS_BUTTON = 10,
 };
 
+// The page window's class.
+#define CONTROLS_PAGE_CLASS "Controls Page"
+
 // Made at start-up, kept for the life of the process; the input capture
 // makes its devices from it.
 extern IDirectInput8A *directinput_object;

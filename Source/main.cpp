@@ -17,6 +17,7 @@
 #include "ctrl_cfg.h"
 #include "pad_nav.h"
 #include "picture_ids.h"
+#include "string_ids.h"
 
 HINSTANCE program_instance = NULL;
 HWND main_window = NULL;
@@ -55,11 +56,16 @@ static window_control_struct window_controls[] =
 
 tab_page_struct tab_pages[NUM_TAB_PAGES] =
 {
-    { 0, "Display", NULL, create_display_page, fill_display_page, init_display_page, NULL },
-    { 0, "Audio", NULL, create_audio_page, fill_audio_page, enumerate_sound_devices, NULL },
-    { 0, "Detail Level", NULL, create_detail_page, fill_detail_page, init_detail_page, NULL },
-    { 0, "Controllers", NULL, create_controls_page, fill_controls_page, init_controls_page, NULL },
-    { 0, "Language Selection", NULL, create_language_page, fill_language_page, init_language, NULL },
+    { 0, "Display", NULL, create_display_page, fill_display_page, init_display_page, NULL,
+      DISPLAY_PAGE_CLASS, IDS_TAB_DISPLAY, DISPLAY_ADAPTER_LIST },
+    { 0, "Audio", NULL, create_audio_page, fill_audio_page, enumerate_sound_devices, NULL,
+      AUDIO_PAGE_CLASS, IDS_TAB_AUDIO, AUDIO_ENABLE_SOUND },
+    { 0, "Detail Level", NULL, create_detail_page, fill_detail_page, init_detail_page, NULL,
+      DETAIL_PAGE_CLASS, IDS_TAB_DETAIL, DETAIL_TOGGLE_LIST },
+    { 0, "Controllers", NULL, create_controls_page, fill_controls_page, init_controls_page, NULL,
+      CONTROLS_PAGE_CLASS, IDS_TAB_CONTROLLERS, PLAYER_LIST },
+    { 0, "Language Selection", NULL, create_language_page, fill_language_page, init_language, NULL,
+      LANGUAGE_PAGE_CLASS, IDS_TAB_LANGUAGE, LANGUAGE_LIST },
 };
 
 bool register_window_class(const char *class_name, WNDPROC window_procedure, HICON icon)
@@ -163,12 +169,19 @@ LRESULT escape_or_close_ends_launcher(HWND page, UINT message, WPARAM wparam, LP
     return DefWindowProcA(page, message, wparam, lparam);
 }
 
-// The page's first control in table order that Tab would stop at; NULL
-// when it has none.
-static HWND first_focus_control(HWND page)
+static bool can_take_focus(HWND page, HWND control)
 {
-    HWND first = GetNextDlgTabItem(page, NULL, FALSE);
-    return first && IsChild(page, first) && IsWindowVisible(first) && IsWindowEnabled(first) ? first : NULL;
+    return control && IsChild(page, control) && IsWindowVisible(control) && IsWindowEnabled(control);
+}
+
+// The open page's first control, or the first that Tab stops at while that
+// one cannot take the focus; NULL when there is none.
+static HWND first_focus_control(const tab_page_struct *row)
+{
+    HWND first = GetDlgItem(row->hwnd, row->first_control);
+    if (!can_take_focus(row->hwnd, first))
+        first = GetNextDlgTabItem(row->hwnd, NULL, FALSE);
+    return can_take_focus(row->hwnd, first) ? first : NULL;
 }
 
 void open_tab_page(int index)
@@ -179,7 +192,7 @@ void open_tab_page(int index)
     if (current_tab_page->on_created)
         current_tab_page->on_created();
     // A pad changing pages on the focused tab strip keeps the focus there.
-    HWND first = first_focus_control(current_tab_page->hwnd);
+    HWND first = first_focus_control(current_tab_page);
     if (first && GetFocus() != main_tab_control)
         SetFocus(first);
 }
@@ -291,7 +304,7 @@ static bool restore_focus(void)
 {
     HWND target = focus_before_deactivation;
     if (!target || !IsWindow(target) || !IsChild(main_window, target))
-        target = current_tab_page && current_tab_page->hwnd ? first_focus_control(current_tab_page->hwnd) : NULL;
+        target = current_tab_page && current_tab_page->hwnd ? first_focus_control(current_tab_page) : NULL;
     if (!target)
         target = main_tab_control;
     if (!target)

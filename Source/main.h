@@ -95,6 +95,12 @@ struct tab_page_struct
     void (*on_created)(void);
     void (*on_inserted)(void);
     void (*on_destroy)(void);
+    // The page window's class, the text id of the tab's label, and the
+    // control that has the focus when the page opens (the first that Tab
+    // stops at).
+    const char *class_name;
+    int32_t label_id;
+    int32_t first_control;
 };
 
 // The main window's built-in English "Run Game" label; its caption is in

@@ -108,3 +108,31 @@ macro(gamecfg_use_googletest)
         add_subdirectory(/usr/src/googletest "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL SYSTEM)
     endif()
 endmacro()
+
+# The language table, Source/language_table.h, as the build needs it, in
+# its order: GAMECFG_LANGUAGE_CODES (the string library of each is
+# str_<code>), GAMECFG_LANGUAGE_FLAGS (their flag pictures, without
+# ".bmp") and GAMECFG_LANGUAGE_LOCALES.
+set(GAMECFG_LANGUAGE_TABLE "${CMAKE_SOURCE_DIR}/Source/language_table.h")
+set_property(DIRECTORY "${CMAKE_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${GAMECFG_LANGUAGE_TABLE}")
+file(READ "${GAMECFG_LANGUAGE_TABLE}" gamecfg_language_text)
+# Backslashes (line continuations, escapes in the names) mean nothing here
+# and would escape CMake's list separators.
+string(REPLACE "\\" "" gamecfg_language_text "${gamecfg_language_text}")
+string(REGEX MATCHALL "\n *ROW\\([^\n]*" gamecfg_language_rows "${gamecfg_language_text}")
+set(GAMECFG_LANGUAGE_CODES "")
+set(GAMECFG_LANGUAGE_FLAGS "")
+set(GAMECFG_LANGUAGE_LOCALES "")
+foreach(row IN LISTS gamecfg_language_rows)
+    string(STRIP "${row}" row)
+    if(NOT row MATCHES "^ROW\\(([a-z]+), *[A-Z0-9_]+, *\"([a-z0-9_]+)\\.bmp\", .*, *\"([a-z]+_[A-Z]+)\"\\)$")
+        message(FATAL_ERROR "Source/language_table.h: the build cannot read the row\n  ${row}\n"
+                            "A row is ROW(code, flag id, \"picture.bmp\", \"name\", lang_id, uk, \"locale\") on one line.")
+    endif()
+    list(APPEND GAMECFG_LANGUAGE_CODES ${CMAKE_MATCH_1})
+    list(APPEND GAMECFG_LANGUAGE_FLAGS ${CMAKE_MATCH_2})
+    list(APPEND GAMECFG_LANGUAGE_LOCALES ${CMAKE_MATCH_3})
+endforeach()
+if(NOT GAMECFG_LANGUAGE_CODES)
+    message(FATAL_ERROR "Source/language_table.h: no language rows found")
+endif()

@@ -10,7 +10,10 @@
 
 #include "MISC.h"
 #include "bitmap.h"
+#include "display.h"
+#include "language_table.h"
 #include "main.h"
+#include "picture_ids.h"
 #include "win_test_support.h"
 
 namespace {
@@ -144,7 +147,7 @@ TEST_F(bitmaps, null_record_draws_nothing)
 
 TEST_F(bitmaps, loudspeaker_with_its_black_mask_covers_its_rectangle)
 {
-    bitmap_data *speaker = load_bitmap_data(NULL, 122, 123, 150, 120);
+    bitmap_data *speaker = load_bitmap_data(NULL, IDB_SPEAKER, IDB_SPEAKER_MASK, 150, 120);
     ASSERT_TRUE(speaker->mask_dc);
     const COLORREF magenta = RGB(255, 0, 255);
     surface target = make_surface(160, 130, magenta);
@@ -158,8 +161,8 @@ TEST_F(bitmaps, loudspeaker_with_its_black_mask_covers_its_rectangle)
 
 TEST_F(bitmaps, records_keep_the_callers_size_and_the_newest_first)
 {
-    bitmap_data *first = load_bitmap_data(NULL, 120, -1, 13, 15);
-    bitmap_data *second = load_bitmap_data("cfg_logo.dll", 102, -1, 323, 78);
+    bitmap_data *first = load_bitmap_data(NULL, IDB_CHECKBOXES, -1, 13, 15);
+    bitmap_data *second = load_bitmap_data("cfg_logo.dll", IDB_LOGO, -1, 323, 78);
     EXPECT_EQ(first->width, 13);
     EXPECT_EQ(first->height, 15);
     EXPECT_EQ(first->mask_bitmap, (HBITMAP) NULL);
@@ -176,7 +179,7 @@ TEST_F(bitmaps, cfg_logo_is_found_beside_the_program_whatever_the_current_folder
     char saved[MAX_PATH];
     GetCurrentDirectoryA(MAX_PATH, saved);
     SetCurrentDirectoryA(temp);
-    bitmap_data *logo = load_bitmap_data("cfg_logo.dll", 102, -1, 323, 78);
+    bitmap_data *logo = load_bitmap_data("cfg_logo.dll", IDB_LOGO, -1, 323, 78);
     SetCurrentDirectoryA(saved);
     EXPECT_TRUE(logo->memory_dc);
 }
@@ -216,14 +219,19 @@ TEST_P(resources, have_their_size_and_bit_depth)
     EXPECT_EQ(header->biBitCount, c.bits);
 }
 
-INSTANTIATE_TEST_SUITE_P(bitmaps, resources, ::testing::Values(
-    resource_case { "cfg_logo.dll", 102, 323, 78, 24 },
-    resource_case { NULL, 103, 150, 120, 24 }, resource_case { NULL, 104, 150, 120, 24 },
-    resource_case { NULL, 105, 150, 120, 24 }, resource_case { NULL, 106, 150, 120, 24 },
-    resource_case { NULL, 107, 150, 120, 24 }, resource_case { NULL, 109, 343, 48, 24 },
-    resource_case { NULL, 117, 343, 48, 8 }, resource_case { NULL, 120, 13, 60, 24 },
-    resource_case { NULL, 121, 150, 120, 32 }, resource_case { NULL, 122, 150, 120, 24 },
-    resource_case { NULL, 123, 150, 120, 24 }, resource_case { NULL, 124, 150, 120, 24 }),
+// Every flag of the language table, and the other pictures.
+#define FLAG_CASE(code, flag, picture, name, lang_id, uk, locale) resource_case { NULL, flag, 150, 120, 24 },
+const resource_case RESOURCE_CASES[] =
+{
+    LANGUAGE_TABLE(FLAG_CASE)
+    resource_case { "cfg_logo.dll", IDB_LOGO, 323, 78, 24 },
+    resource_case { NULL, IDB_BANNER, 343, 48, 24 }, resource_case { NULL, IDB_BANNER_MASK, 343, 48, 8 },
+    resource_case { NULL, IDB_CHECKBOXES, 13, 60, 24 }, resource_case { NULL, IDB_FLAG_PORTUGAL, 150, 120, 32 },
+    resource_case { NULL, IDB_SPEAKER, 150, 120, 24 }, resource_case { NULL, IDB_SPEAKER_MASK, 150, 120, 24 },
+    resource_case { NULL, IDB_FLAG_UNITED_STATES, 150, 120, 24 },
+};
+
+INSTANTIATE_TEST_SUITE_P(bitmaps, resources, ::testing::ValuesIn(RESOURCE_CASES),
     [](const ::testing::TestParamInfo<resource_case> &info) { return std::to_string(info.param.id); });
 
 #pragma pack(push, 2)
@@ -239,7 +247,7 @@ struct icon_directory_entry
 TEST_F(bitmaps, icon_holds_a_32_and_a_16_pixel_image)
 {
     HMODULE module = GetModuleHandleA(NULL);
-    HRSRC resource = FindResourceA(module, MAKEINTRESOURCEA(118), (LPCSTR) RT_GROUP_ICON);
+    HRSRC resource = FindResourceA(module, MAKEINTRESOURCEA(IDI_GAMECFG), (LPCSTR) RT_GROUP_ICON);
     ASSERT_TRUE(resource);
     const WORD *directory = (const WORD *) LockResource(LoadResource(module, resource));
     ASSERT_EQ(directory[2], 2);
@@ -251,7 +259,7 @@ TEST_F(bitmaps, icon_holds_a_32_and_a_16_pixel_image)
         sizes.push_back(entries[i].width);
     }
     EXPECT_EQ(sizes, (std::vector<int> { 32, 16 }));
-    EXPECT_TRUE(LoadImageA(module, MAKEINTRESOURCEA(118), IMAGE_ICON, 16, 16, 0));
+    EXPECT_TRUE(LoadImageA(module, MAKEINTRESOURCEA(IDI_GAMECFG), IMAGE_ICON, 16, 16, 0));
 }
 
 // Each 13 x 15 cell from the top: the mark's colour at a pixel of its
@@ -264,7 +272,7 @@ TEST_F(bitmaps, check_box_strip_holds_its_four_states_in_order)
         { "checked greyed", RGB(128, 128, 128), RGB(192, 192, 192) },
         { "unchecked greyed", RGB(192, 192, 192), RGB(192, 192, 192) },
     };
-    bitmap_data *strip = load_bitmap_data(NULL, 120, -1, 13, 60);
+    bitmap_data *strip = load_bitmap_data(NULL, IDB_CHECKBOXES, -1, 13, 60);
     for (int i = 0; i < 4; i++)
     {
         int top = i * 15;
@@ -280,7 +288,7 @@ TEST_F(bitmaps, check_box_strip_holds_its_four_states_in_order)
 // mask would mix their colours: only black (the letters) and white.
 TEST_F(bitmaps, wide_logo_mask_holds_only_black_and_white_with_the_letters_in_black)
 {
-    bitmap_data *mask = load_bitmap_data(NULL, 117, -1, 343, 48);
+    bitmap_data *mask = load_bitmap_data(NULL, IDB_BANNER_MASK, -1, 343, 48);
     int black = 0, white = 0;
     for (int y = 0; y < 48; y++)
         for (int x = 0; x < 343; x++)
@@ -299,7 +307,7 @@ TEST_F(bitmaps, wide_logo_mask_holds_only_black_and_white_with_the_letters_in_bl
 TEST(bitmaps_death, draw_asserts_a_target)
 {
     program_instance = GetModuleHandleA(NULL);
-    EXPECT_EXIT({ start_box_recorder(); draw_bitmap_data(load_bitmap_data(NULL, 122, -1, 150, 120), 0, 0, NULL); },
+    EXPECT_EXIT({ start_box_recorder(); draw_bitmap_data(load_bitmap_data(NULL, IDB_SPEAKER, -1, 150, 120), 0, 0, NULL); },
                 ::testing::ExitedWithCode(FATAL_EXIT_CODE), "BOX: ASSERT target_dc \\(");
 }
 
@@ -387,7 +395,7 @@ TEST_F(missing_logo, start_up_stops_with_a_box_naming_it_over_the_open_first_pag
     foreign_box box;
     bool shown = wait_for_process_box(process, 30000, &box);
     HWND main = wait_for_main_window(process, 0);
-    bool page_open = main && has_child_of_class(main, "Display Page");
+    bool page_open = main && has_child_of_class(main, DISPLAY_PAGE_CLASS);
     char title[256] = "";
     if (main)
         GetWindowTextA(main, title, sizeof title);

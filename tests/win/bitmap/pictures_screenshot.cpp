@@ -6,7 +6,9 @@
 #include <string.h>
 
 #include "bitmap.h"
+#include "language_table.h"
 #include "main.h"
+#include "picture_ids.h"
 #include "win_test_support.h"
 
 namespace {
@@ -19,15 +21,14 @@ struct shown_picture
     bitmap_data *record;
 };
 
+// The flags of the language table in its order, then the other two;
+// placed in rows of five when the window is painted.
+#define SHOWN_FLAG(code, flag, picture, name, lang_id, uk, locale) { picture, flag, 0, 0, 150, 120, NULL },
 shown_picture flags[] =
 {
-    { "107 United Kingdom", 107, 10, 10, 150, 120, NULL },
-    { "105 Germany", 105, 170, 10, 150, 120, NULL },
-    { "104 France", 104, 330, 10, 150, 120, NULL },
-    { "106 Italy", 106, 490, 10, 150, 120, NULL },
-    { "103 Spain", 103, 650, 10, 150, 120, NULL },
-    { "121 Portugal", 121, 10, 160, 150, 120, NULL },
-    { "124 United States", 124, 170, 160, 150, 120, NULL },
+    LANGUAGE_TABLE(SHOWN_FLAG)
+    { "flag_portugal.bmp", IDB_FLAG_PORTUGAL, 0, 0, 150, 120, NULL },
+    { "flag_united_states.bmp", IDB_FLAG_UNITED_STATES, 0, 0, 150, 120, NULL },
 };
 
 bitmap_data *speaker, *logo, *banner, *strip;
@@ -91,14 +92,20 @@ LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lp
 TEST(pictures, shown_together)
 {
     program_instance = GetModuleHandleA(NULL);
+    int placed = 0;
     for (shown_picture &flag : flags)
+    {
+        flag.x = 10 + placed % 5 * 160;
+        flag.y = 10 + placed / 5 * 150;
+        placed++;
         flag.record = load_bitmap_data(NULL, flag.id, -1, flag.width, flag.height);
-    speaker = load_bitmap_data(NULL, 122, 123, 150, 120);
-    logo = load_bitmap_data("cfg_logo.dll", 102, -1, 323, 78);
-    banner = load_bitmap_data(NULL, 109, 117, 343, 48);
-    strip = load_bitmap_data(NULL, 120, -1, 13, 60);
-    icon_32 = (HICON) LoadImageA(program_instance, MAKEINTRESOURCEA(118), IMAGE_ICON, 32, 32, 0);
-    icon_16 = (HICON) LoadImageA(program_instance, MAKEINTRESOURCEA(118), IMAGE_ICON, 16, 16, 0);
+    }
+    speaker = load_bitmap_data(NULL, IDB_SPEAKER, IDB_SPEAKER_MASK, 150, 120);
+    logo = load_bitmap_data("cfg_logo.dll", IDB_LOGO, -1, 323, 78);
+    banner = load_bitmap_data(NULL, IDB_BANNER, IDB_BANNER_MASK, 343, 48);
+    strip = load_bitmap_data(NULL, IDB_CHECKBOXES, -1, 13, 60);
+    icon_32 = (HICON) LoadImageA(program_instance, MAKEINTRESOURCEA(IDI_GAMECFG), IMAGE_ICON, 32, 32, 0);
+    icon_16 = (HICON) LoadImageA(program_instance, MAKEINTRESOURCEA(IDI_GAMECFG), IMAGE_ICON, 16, 16, 0);
     ASSERT_TRUE(icon_32);
     ASSERT_TRUE(icon_16);
 

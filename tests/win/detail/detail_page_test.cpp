@@ -11,6 +11,7 @@
 #include "DIRECTX.h"
 #include "REGISTRY.h"
 #include "main.h"
+#include "picture_ids.h"
 
 namespace
 {
@@ -27,7 +28,7 @@ int drawn_cell(HWND list)
 {
     UpdateWindow(list);
     pump_messages(0);
-    HBITMAP strip = LoadBitmapA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(120));
+    HBITMAP strip = LoadBitmapA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(IDB_CHECKBOXES));
     HDC strip_dc = CreateCompatibleDC(NULL);
     HGDIOBJ old = SelectObject(strip_dc, strip);
     HDC list_dc = GetDC(list);

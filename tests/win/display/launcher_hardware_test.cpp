@@ -22,8 +22,6 @@
 namespace
 {
 
-const char *PAGE_CLASSES[] = { "Display Page", "Audio Page", "Detail Page" };
-const char *PAGE_NAMES[] = { "display", "audio", "detail" };
 
 HWND child_of_class(HWND parent, const char *class_name)
 {
@@ -44,7 +42,7 @@ HWND wait_for_display_page(HWND main)
 {
     HWND page = NULL;
     pump_until([&] {
-        page = child_of_class(main, "Display Page");
+        page = child_of_class(main, DISPLAY_PAGE_CLASS);
         return page != NULL && combo_count(GetDlgItem(page, DISPLAY_ADAPTER_LIST)) > 0;
     }, 5000);
     return page;
@@ -111,21 +109,21 @@ struct launcher_test : ::testing::Test
         for (int i = 0; i < 3; i++)
         {
             SendMessageA(tab, TCM_SETCURFOCUS, i, 0);
-            HWND page = wait_for_page(main, PAGE_CLASSES[i]);
-            EXPECT_TRUE(page != NULL) << PAGE_CLASSES[i];
+            HWND page = wait_for_page(main, tab_pages[i].class_name);
+            EXPECT_TRUE(page != NULL) << tab_pages[i].class_name;
             pump_messages(300);
-            EXPECT_TRUE(find_process_boxes(process).empty()) << PAGE_CLASSES[i];
-            save_screenshot((std::string(PAGE_NAMES[i]) + "_page_" + scenario_name).c_str());
+            EXPECT_TRUE(find_process_boxes(process).empty()) << tab_pages[i].class_name;
+            save_screenshot((page_short_name(i) + "_page_" + scenario_name).c_str());
         }
-        // The other two pages open without a box as well.
-        for (int i = 3; i < 5; i++)
+        // The other pages open without a box as well.
+        for (int i = 3; i < NUM_TAB_PAGES; i++)
         {
             SendMessageA(tab, TCM_SETCURFOCUS, i, 0);
             pump_messages(300);
             EXPECT_TRUE(find_process_boxes(process).empty()) << "page " << i;
         }
         SendMessageA(tab, TCM_SETCURFOCUS, 0, 0);
-        wait_for_page(main, "Display Page");
+        wait_for_page(main, DISPLAY_PAGE_CLASS);
     }
     void close(void)
     {

@@ -7,26 +7,15 @@
 #include <string>
 
 #include "language_test_support.h"
+#include "LANGUAGE.h"
 #include "controls.h"
+#include "main.h"
 
 namespace
 {
 
-const char *const LANGUAGE_CODES[5] = { "eng", "ger", "fre", "ita", "spa" };
-
-struct page
-{
-    const char *class_name;
-    const char *picture;
-};
-const page PAGES[5] =
-{
-    { "Display Page", "display" },
-    { "Audio Page", "audio" },
-    { "Detail Page", "detail" },
-    { "Controls Page", "controllers" },
-    { "Language Page", "language" },
-};
+#define LANGUAGE_CODE(code, flag, picture, name, lang_id, uk, locale) #code,
+const char *const LANGUAGE_CODES[NUM_LANGUAGES] = { LANGUAGE_TABLE(LANGUAGE_CODE) };
 
 HWND find_process_window(DWORD process_id, const char *class_name)
 {
@@ -43,23 +32,23 @@ HWND find_process_window(DWORD process_id, const char *class_name)
 
 TEST(language_screenshots, every_page_in_every_language)
 {
-    for (int row = 0; row < 5; row++)
+    for (int row = 0; row < NUM_LANGUAGES; row++)
     {
         const char *code = LANGUAGE_CODES[row];
         delete_project_key();
-        write_project_dword("Language", expected_languages[row].lang_id);
+        write_project_dword("Language", languages[row].lang_id);
         launcher_process process = start_gamecfg_at(test_program_folder() + "\\gamecfg.exe");
         HWND main_window = wait_for_launcher(process);
         ASSERT_TRUE(main_window) << code;
         save_screenshot((std::string("language_") + code + "_main").c_str());
-        for (int i = 1; i < 5; i++)
+        for (int i = 1; i < NUM_TAB_PAGES; i++)
         {
-            EXPECT_TRUE(open_tab(main_window, i, PAGES[i].class_name)) << code << ", page " << i;
-            save_screenshot((std::string("language_") + code + "_" + PAGES[i].picture).c_str());
+            EXPECT_TRUE(open_tab(main_window, i, tab_pages[i].class_name)) << code << ", page " << i;
+            save_screenshot((std::string("language_") + code + "_" + page_short_name(i)).c_str());
         }
 
         // The Controller Configuration window of the first player.
-        HWND controls_page = open_tab(main_window, 3, PAGES[3].class_name);
+        HWND controls_page = open_tab(main_window, 3, CONTROLS_PAGE_CLASS);
         ASSERT_TRUE(controls_page) << code;
         PostMessageA(GetDlgItem(controls_page, CONFIGURE_BUTTON), BM_CLICK, 0, 0);
         HWND configuration = NULL;

@@ -22,33 +22,33 @@ namespace
 {
 
 
-// Row of the language list that each test locale selects on a first start:
+// The language that each test locale selects on a first start: each row's
+// own locale, and locales of other kinds (CMakeLists.txt runs them all):
 // sub-languages do not matter; languages without a row get English.
 struct locale_case
 {
     const char *locale;
-    int row;
+    DWORD lang_id;
 };
+#define LOCALE_CASE(code, flag, picture, name, lang_id, uk, locale) { locale ".UTF-8", lang_id },
 const locale_case LOCALE_CASES[] =
 {
-    { "de_DE.UTF-8", 1 },
-    { "de_AT.UTF-8", 1 },
-    { "fr_FR.UTF-8", 2 },
-    { "it_IT.UTF-8", 3 },
-    { "es_ES.UTF-8", 4 },
-    { "en_US.UTF-8", 0 },
-    { "pt_PT.UTF-8", 0 },
-    { "ja_JP.UTF-8", 0 },
+    LANGUAGE_TABLE(LOCALE_CASE)
+    { "de_AT.UTF-8", LANG_GERMAN },
+    { "pt_PT.UTF-8", LANG_ENGLISH },
+    { "ja_JP.UTF-8", LANG_ENGLISH },
 };
 
 // The row that the locale of this test run (and so of the launcher it
-// starts) gives, or -1 when the table does not know the locale.
+// starts) gives, or -1 when no case knows the locale.
 int locale_row(void)
 {
     const char *locale = getenv("LC_ALL");
     for (const locale_case &entry : LOCALE_CASES)
         if (locale && strcmp(locale, entry.locale) == 0)
-            return entry.row;
+            for (int row = 0; row < NUM_LANGUAGES; row++)
+                if (languages[row].lang_id == entry.lang_id)
+                    return row;
     return -1;
 }
 
@@ -61,9 +61,9 @@ std::string gamecfg_path(void)
 void expect_main_window_in(HWND main_window, const char *library)
 {
     std::vector<std::string> labels = tab_labels(main_window);
-    ASSERT_EQ(labels.size(), 5u);
-    for (int i = 0; i < 5; i++)
-        EXPECT_EQ(labels[i], library_text(library, tab_label_ids[i])) << library << ", tab " << i;
+    ASSERT_EQ(labels.size(), (size_t) NUM_TAB_PAGES);
+    for (int i = 0; i < NUM_TAB_PAGES; i++)
+        EXPECT_EQ(labels[i], library_text(library, tab_pages[i].label_id)) << library << ", tab " << i;
     EXPECT_EQ(window_text_of(run_game_button_of(main_window)), library_text(library, IDS_MAIN_RUN_GAME)) << library;
     EXPECT_EQ(window_text_of(main_window), library_text(library, IDS_MAIN_CAPTION)) << library;
 }
@@ -119,7 +119,7 @@ using string_library = launcher_run;
 // The launcher stores and shows the language of this row of the list.
 void expect_language_of_row(int row, HWND main_window)
 {
-    const expected_language &language = expected_languages[row];
+    const language_struct &language = languages[row];
     expect_stored_language(language.lang_id, language.is_uk_english);
     expect_main_window_in(main_window, language.library);
 }
@@ -190,14 +190,14 @@ TEST_F(stored_language, unknown_value_takes_the_locale_row_and_is_replaced)
     close_launcher();
 }
 
-TEST_F(language_page, lists_the_five_languages_with_the_current_one_selected)
+TEST_F(language_page, lists_the_languages_with_the_current_one_selected)
 {
     ASSERT_NO_FATAL_FAILURE(start(10));
-    HWND page = open_tab(main_window, 4, "Language Page");
+    HWND page = open_tab(main_window, 4, LANGUAGE_PAGE_CLASS);
     ASSERT_TRUE(page);
     HWND list = GetDlgItem(page, LANGUAGE_LIST);
     std::vector<std::string> expected;
-    for (const expected_language &language : expected_languages)
+    for (const language_struct &language : languages)
         expected.push_back(language.name);
     EXPECT_EQ(list_box_items(list), expected);
     EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 4);
@@ -211,7 +211,7 @@ TEST_F(language_page, opening_it_without_a_choice_writes_nothing)
 {
     ASSERT_NO_FATAL_FAILURE(start(16));
     write_project_dword("Language", 12);
-    ASSERT_TRUE(open_tab(main_window, 4, "Language Page"));
+    ASSERT_TRUE(open_tab(main_window, 4, LANGUAGE_PAGE_CLASS));
     expect_main_window_in(main_window, "str_ita.dll");
     close_launcher();
     expect_stored_language(12, 0);
@@ -220,7 +220,7 @@ TEST_F(language_page, opening_it_without_a_choice_writes_nothing)
 TEST_F(language_page, choosing_a_language_relabels_the_main_window_at_once)
 {
     ASSERT_NO_FATAL_FAILURE(start(9));
-    HWND page = open_tab(main_window, 4, "Language Page");
+    HWND page = open_tab(main_window, 4, LANGUAGE_PAGE_CLASS);
     ASSERT_TRUE(page);
     HWND list = GetDlgItem(page, LANGUAGE_LIST);
     HWND picture = GetDlgItem(page, LANGUAGE_FLAG);
@@ -240,7 +240,7 @@ TEST_F(language_page, choosing_a_language_relabels_the_main_window_at_once)
     EXPECT_TRUE(pump_until([&] { return shows_italian_flag(picture); }, 5000));
 
     // The other pages read the new library when they are opened next.
-    HWND display_page = open_tab(main_window, 0, "Display Page");
+    HWND display_page = open_tab(main_window, 0, DISPLAY_PAGE_CLASS);
     ASSERT_TRUE(display_page);
     EXPECT_EQ(window_text_of(GetDlgItem(display_page, DISPLAY_ADAPTER_LABEL)), library_text("str_ita.dll", IDS_DISPLAY_ADAPTER));
     close_launcher();
@@ -259,13 +259,13 @@ TEST_F(language_page, the_other_pages_show_the_texts_of_the_chosen_library)
     };
     std::vector<page_label> labels;
     for (int i = 0; i < NUM_AUDIO_PAGE_LABELS; i++)
-        labels.push_back({ 1, "Audio Page", audio_page_labels[i] });
+        labels.push_back({ 1, AUDIO_PAGE_CLASS, audio_page_labels[i] });
     for (int i = 0; i < NUM_AUDIO_CHECK_BOXES; i++)
-        labels.push_back({ 1, "Audio Page", audio_check_boxes[i].label });
+        labels.push_back({ 1, AUDIO_PAGE_CLASS, audio_check_boxes[i].label });
     for (int i = 0; i < NUM_DETAIL_PAGE_LABELS; i++)
-        labels.push_back({ 2, "Detail Page", detail_page_labels[i] });
+        labels.push_back({ 2, DETAIL_PAGE_CLASS, detail_page_labels[i] });
     for (int i = 0; i < NUM_CONTROLS_PAGE_LABELS; i++)
-        labels.push_back({ 3, "Controls Page", controls_page_labels[i] });
+        labels.push_back({ 3, CONTROLS_PAGE_CLASS, controls_page_labels[i] });
     ASSERT_NO_FATAL_FAILURE(start(7));
     HWND page = NULL;
     int open = -1;
@@ -284,7 +284,7 @@ TEST_F(language_page, the_other_pages_show_the_texts_of_the_chosen_library)
             << label.page_class << ", control " << control;
     }
     // The Detail Level page's list item too.
-    page = open_tab(main_window, 2, "Detail Page");
+    page = open_tab(main_window, 2, DETAIL_PAGE_CLASS);
     ASSERT_TRUE(page);
     EXPECT_EQ(list_box_items(GetDlgItem(page, DETAIL_TOGGLE_LIST)), std::vector<std::string> { library_text("str_ger.dll", IDS_DETAIL_DYNAMIC_SHADOWS) });
     close_launcher();
@@ -293,7 +293,7 @@ TEST_F(language_page, the_other_pages_show_the_texts_of_the_chosen_library)
 TEST_F(language_page, closing_the_page_window_ends_the_launcher)
 {
     ASSERT_NO_FATAL_FAILURE(start());
-    HWND page = open_tab(main_window, 4, "Language Page");
+    HWND page = open_tab(main_window, 4, LANGUAGE_PAGE_CLASS);
     ASSERT_TRUE(page);
     PostMessageA(page, WM_CLOSE, 0, 0);
     EXPECT_EQ(wait_for_exit(process, 20000), 0);

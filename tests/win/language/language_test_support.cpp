@@ -7,15 +7,6 @@
 
 #include <map>
 
-const expected_language expected_languages[5] =
-{
-    { "English", "str_eng.dll", 9, 1 },
-    { "Deutsch", "str_ger.dll", 7, 0 },
-    { "Fran\xE7" "ais", "str_fre.dll", 12, 0 },
-    { "Italiano", "str_ita.dll", 16, 0 },
-    { "Espa\xF1" "ol", "str_spa.dll", 10, 0 },
-};
-
 HWND wait_for_launcher(launcher_process &process)
 {
     return wait_for_ready_launcher(process, 30000);

@@ -8,16 +8,6 @@
 
 #include "win_test_support.h"
 
-// The five languages in list order, as the tests expect them.
-struct expected_language
-{
-    const char *name;       // Windows-1252
-    const char *library;
-    DWORD lang_id;
-    DWORD is_uk_english;
-};
-extern const expected_language expected_languages[5];
-
 // Launchers started with start_gamecfg_at: Wine gives the child the locale
 // of this process (LANG, LC_ALL of the test), whatever its environment
 // block says.

@@ -21,11 +21,15 @@
 #include "ctrl_cfg.h"
 #include "ctrl_db.h"
 #include "ctrl_names.h"
+#include "picture_ids.h"
 #include "string_ids.h"
 #include "language_test_support.h"
 
 namespace
 {
+
+// The program's own wording; the other libraries translate it.
+const char ENGLISH_LIBRARY[] = "str_eng.dll";
 
 HMODULE load_library(const char *library)
 {
@@ -47,7 +51,7 @@ program_texts texts_of_the_program()
 {
     program_texts texts;
     for (int i = 0; i < NUM_TAB_PAGES; i++)
-        texts[tab_label_ids[i]].insert(tab_pages[i].name);
+        texts[tab_pages[i].label_id].insert(tab_pages[i].name);
     texts[IDS_MAIN_RUN_GAME].insert(RUN_GAME_TEXT);
     texts[IDS_MAIN_CAPTION].insert(MAIN_WINDOW_CAPTION);
     texts[IDS_NO_ADAPTER].insert(NO_ADAPTER_TEXT);
@@ -117,24 +121,69 @@ TEST(string_libraries, hold_exactly_the_ids_that_the_program_reads)
     for (const auto &entry : texts)
         read.insert(entry.first);
     ASSERT_EQ(read.count(IDS_NONE), 0u);
-    for (const expected_language &language : expected_languages)
+    for (const language_struct &language : languages)
     {
         HMODULE module = load_library(language.library);
         ASSERT_TRUE(module) << language.library;
         std::set<int> held = ids_in_library(module);
         for (int id : read)
-            EXPECT_TRUE(held.count(id)) << language.library << " lacks id " << id;
+            EXPECT_TRUE(held.count(id)) << language.library << " lacks id " << id << " (\""
+                << (texts[id].empty() ? "" : *texts[id].begin()) << "\" in English): add its text to "
+                << "resources/strings/" << std::string(language.library, strlen(language.library) - 4) << ".rc";
         for (int id : held)
             EXPECT_TRUE(read.count(id)) << language.library << " holds id " << id << ", which nothing reads";
         FreeLibrary(module);
     }
 }
 
+// The game reads "Language" and "Is UK English" and loads the same
+// libraries: its five languages keep their rows, their values and flags.
+TEST(language_table, keeps_the_games_five_languages)
+{
+    struct game_language
+    {
+        const char *name;
+        const char *library;
+        DWORD lang_id, is_uk_english, flag_bitmap;
+    };
+    const game_language game_languages[] =
+    {
+        { "English", "str_eng.dll", 9, 1, IDB_FLAG_UNITED_KINGDOM },
+        { "Deutsch", "str_ger.dll", 7, 0, IDB_FLAG_GERMANY },
+        { "Fran\xE7" "ais", "str_fre.dll", 12, 0, IDB_FLAG_FRANCE },
+        { "Italiano", "str_ita.dll", 16, 0, IDB_FLAG_ITALY },
+        { "Espa\xF1" "ol", "str_spa.dll", 10, 0, IDB_FLAG_SPAIN },
+    };
+    ASSERT_GE(NUM_LANGUAGES, NUM_ELEMENTS(game_languages));
+    for (int row = 0; row < NUM_ELEMENTS(game_languages); row++)
+    {
+        const game_language &expected = game_languages[row];
+        EXPECT_STREQ(languages[row].name, expected.name) << "row " << row;
+        EXPECT_STREQ(languages[row].library, expected.library) << "row " << row;
+        EXPECT_EQ(languages[row].lang_id, expected.lang_id) << "row " << row;
+        EXPECT_EQ(languages[row].is_uk_english, expected.is_uk_english) << "row " << row;
+        EXPECT_EQ(languages[row].flag_bitmap, expected.flag_bitmap) << "row " << row;
+    }
+}
+
+// A row that shares a language id is never chosen; one that shares a
+// library or a flag shows another language's.
+TEST(language_table, gives_each_language_its_own_id_library_and_flag)
+{
+    for (int a = 0; a < NUM_LANGUAGES; a++)
+        for (int b = a + 1; b < NUM_LANGUAGES; b++)
+        {
+            EXPECT_NE(languages[a].lang_id, languages[b].lang_id) << languages[a].name << ", " << languages[b].name;
+            EXPECT_STRNE(languages[a].library, languages[b].library) << languages[a].name << ", " << languages[b].name;
+            EXPECT_NE(languages[a].flag_bitmap, languages[b].flag_bitmap) << languages[a].name << ", " << languages[b].name;
+        }
+}
+
 // Where the program's tables disagree on an id's English (Left Alt and
 // Right Alt share one text), the English library's text is ours.
 TEST(string_libraries, english_is_the_program_wording)
 {
-    HMODULE module = load_library("str_eng.dll");
+    HMODULE module = load_library(ENGLISH_LIBRARY);
     ASSERT_TRUE(module);
     int compared = 0;
     for (const auto &entry : texts_of_the_program())
@@ -167,7 +216,6 @@ const text_room LABEL_ROOMS[] =
     { IDS_DISPLAY_ADAPTER, 115, "" }, { IDS_DISPLAY_RESOLUTION, 115, "" },                   // Display labels up to the lists
     { IDS_AUDIO_DEVICE, 140, "" },                                     // Audio label
     { IDS_AUDIO_NO_DEVICE, 140, "" },                                  // the device list's hint, 165 wide
-    { IDS_AUDIO_ENABLE_SOUND, 102, "" }, { IDS_AUDIO_HARDWARE_ACCELERATION, 147, "" }, { IDS_AUDIO_ENVIRONMENT_EFFECTS, 157, "" }, // Audio check boxes
     { IDS_DETAIL_DYNAMIC_SHADOWS, 104, "" },                                     // Detail list item, from x = 18
     { IDS_DETAIL_ENVMAPPING, 184, "" },                                     // group box frame
     { IDS_DETAIL_ENVMAPPING_NONE, 172, "" }, { IDS_DETAIL_ENVMAPPING_SIMPLE, 172, "" }, { IDS_DETAIL_ENVMAPPING_COMPLEX, 172, "" }, // radio buttons
@@ -177,6 +225,9 @@ const text_room LABEL_ROOMS[] =
     { IDS_CTRL_CFG_ASSIGN, 192, "" }, { IDS_CTRL_CFG_REMOVE, 172, "" },                   // Controller Configuration buttons
     { IDS_CTRL_CFG_ACTION_COLUMN, 216, "" }, { IDS_CTRL_CFG_CONTROL_COLUMN, 136, "" },                   // column headers
 };
+
+// What a check box's box and its gap take of the control's width.
+const int CHECK_BOX_MARK = 18;
 
 // The Controller Configuration window's two columns.
 const int ACTION_COLUMN_ROOM = 216;
@@ -196,13 +247,19 @@ const int TEXTS_WITHOUT_ROOM[] =
     IDS_BOX_DATA_FILE_ERROR, IDS_BOX_DATA_FILE_ACTIONS, IDS_BOX_READ_FAILED, IDS_BOX_RUN_GAME_FAILED, // boxes
 };
 
-// Every room by text id: the labels above, and the rows of the program's
-// tables that fill the Controllers lists and the two columns.
+// Every room by text id: the labels above, the Audio check boxes by their
+// controls' widths, and the rows of the program's tables that fill the
+// Controllers lists and the two columns.
 std::map<int, text_room> text_rooms()
 {
     std::map<int, text_room> rooms;
     for (const text_room &room : LABEL_ROOMS)
         rooms[room.id] = room;
+    for (int i = 0; i < NUM_AUDIO_CHECK_BOXES; i++)
+    {
+        const control_label &label = audio_check_boxes[i].label;
+        rooms[label.string_id] = { label.string_id, label.control->width - CHECK_BOX_MARK, "" };
+    }
     for (const controller_type_text &type : controller_type_texts)
         rooms[type.string_id] = { type.string_id, 208, "" };
     for (const action_mapping &action : keyboard_actions)
@@ -229,7 +286,7 @@ TEST(string_libraries, every_text_the_program_reads_has_its_room)
     std::map<int, text_room> rooms = text_rooms();
     std::set<int> without_room(std::begin(TEXTS_WITHOUT_ROOM), std::end(TEXTS_WITHOUT_ROOM));
     for (int i = 0; i < NUM_TAB_PAGES; i++)
-        without_room.insert(tab_label_ids[i]);
+        without_room.insert(tab_pages[i].label_id);
     program_texts texts = texts_of_the_program();
     for (const auto &entry : texts)
         EXPECT_EQ(rooms.count(entry.first) + without_room.count(entry.first), 1u)
@@ -263,7 +320,7 @@ std::string conversions(const std::string &format)
 // English, or the box would read the wrong ones.
 TEST(string_libraries, box_texts_keep_the_conversions_of_their_english)
 {
-    for (const expected_language &language : expected_languages)
+    for (const language_struct &language : languages)
         for (int i = 0; i < NUM_TRANSLATED_MESSAGES; i++)
         {
             std::string text = library_text(language.library, translated_messages[i].string_id);
@@ -316,9 +373,11 @@ protected:
 // The English library keeps the program's wording whatever its width.
 TEST_F(shared_font_test, translations_fit_their_controls)
 {
-    for (int row = 1; row < 5; row++)
+    for (const language_struct &language : languages)
     {
-        const char *library = expected_languages[row].library;
+        const char *library = language.library;
+        if (strcmp(library, ENGLISH_LIBRARY) == 0)
+            continue;
         HMODULE module = load_library(library);
         ASSERT_TRUE(module) << library;
         for (const auto &entry : text_rooms())
@@ -333,13 +392,13 @@ TEST_F(shared_font_test, translations_fit_their_controls)
     }
 }
 
-// The five labels in a tab control of the main window's size, fitted as
+// The tab labels in a tab control of the main window's size, fitted as
 // the launcher fits them: every tab ends inside the control, with no
 // scroll arrows, in every language.
 TEST_F(shared_font_test, translated_tab_labels_share_the_tab_control)
 {
     HWND owner = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 460, 215, NULL, NULL, NULL, NULL);
-    for (const expected_language &language : expected_languages)
+    for (const language_struct &language : languages)
     {
         const char *library = language.library;
         HMODULE module = load_library(library);
@@ -348,9 +407,9 @@ TEST_F(shared_font_test, translated_tab_labels_share_the_tab_control)
                                            5, 5, 360, 180, owner, NULL, NULL, NULL);
         ASSERT_TRUE(tab_control);
         set_shared_font(tab_control);
-        for (int i = 0; i < 5; i++)
+        for (int i = 0; i < NUM_TAB_PAGES; i++)
         {
-            std::wstring label = library_wide_text(module, tab_label_ids[i]);
+            std::wstring label = library_wide_text(module, tab_pages[i].label_id);
             TCITEMW item;
             memset(&item, 0, sizeof item);
             item.mask = TCIF_TEXT;
@@ -360,11 +419,11 @@ TEST_F(shared_font_test, translated_tab_labels_share_the_tab_control)
         RECT client;
         GetClientRect(tab_control, &client);
         // Fitted again with each tab open, as each language change does.
-        for (int selected = 0; selected < 5; selected++)
+        for (int selected = 0; selected < NUM_TAB_PAGES; selected++)
         {
             SendMessageW(tab_control, TCM_SETCURSEL, selected, 0);
             fit_tab_labels(tab_control);
-            for (int i = 0; i < 5; i++)
+            for (int i = 0; i < NUM_TAB_PAGES; i++)
             {
                 RECT tab;
                 SendMessageW(tab_control, TCM_GETITEMRECT, i, (LPARAM) &tab);

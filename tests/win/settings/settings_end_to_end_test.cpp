@@ -153,7 +153,7 @@ struct settings_end_to_end : ::testing::Test
     // player does; gives its text.
     std::string pick_another_resolution()
     {
-        HWND page = open_tab(main, 0, "Display Page");
+        HWND page = open_tab(main, 0, tab_pages[0].class_name);
         EXPECT_NE(nullptr, page);
         HWND list = GetDlgItem(page, DISPLAY_RESOLUTION_LIST);
         int count = (int) SendMessageA(list, CB_GETCOUNT, 0, 0);
@@ -203,18 +203,18 @@ TEST_F(settings_end_to_end, values_of_other_programs_survive_a_change_on_every_p
     EXPECT_TRUE(find_process_boxes(launcher).empty());
     pick_another_resolution();
 
-    HWND audio = open_tab(main, 1, "Audio Page");
+    HWND audio = open_tab(main, 1, tab_pages[1].class_name);
     ASSERT_NE(nullptr, audio);
     SendMessageA(GetDlgItem(audio, AUDIO_HARDWARE_ACCELERATION), BM_CLICK, 0, 0);
 
-    HWND detail = open_tab(main, 2, "Detail Page");
+    HWND detail = open_tab(main, 2, tab_pages[2].class_name);
     ASSERT_NE(nullptr, detail);
     int envmapping = DETAIL_ENVMAPPING_NONE;
     while (SendMessageA(GetDlgItem(detail, envmapping), BM_GETCHECK, 0, 0) == BST_CHECKED)
         envmapping++;
     SendMessageA(GetDlgItem(detail, envmapping), BM_CLICK, 0, 0);
 
-    HWND controls = open_tab(main, 3, "Controls Page");
+    HWND controls = open_tab(main, 3, tab_pages[3].class_name);
     ASSERT_NE(nullptr, controls);
     PostMessageA(GetDlgItem(controls, LOAD_DEFAULTS_BUTTON), BM_CLICK, 0, 0);
     foreign_box box = {};
@@ -226,7 +226,7 @@ TEST_F(settings_end_to_end, values_of_other_programs_survive_a_change_on_every_p
     // behind it take clicks again only then.
     ASSERT_TRUE(wait_until([&] { return IsWindowEnabled(main) != FALSE; }, 5000));
 
-    HWND language = open_tab(main, 4, "Language Page");
+    HWND language = open_tab(main, 4, tab_pages[4].class_name);
     ASSERT_NE(nullptr, language);
     HWND list = GetDlgItem(language, LANGUAGE_LIST);
     int row = SendMessageA(list, LB_GETCURSEL, 0, 0) == 3 ? 1 : 3;
@@ -234,7 +234,7 @@ TEST_F(settings_end_to_end, values_of_other_programs_survive_a_change_on_every_p
     click_client_point(list, 20, row * item_height + item_height / 2);
     DWORD stored_language = 0;
     EXPECT_TRUE(wait_until([&] {
-        return read_project_dword("Language", &stored_language) && stored_language == expected_languages[row].lang_id;
+        return read_project_dword("Language", &stored_language) && stored_language == languages[row].lang_id;
     }, 10000));
 
     ASSERT_NO_FATAL_FAILURE(press_ok());

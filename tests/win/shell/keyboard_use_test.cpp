@@ -20,20 +20,11 @@
 
 namespace {
 
-const char *const PAGE_CLASSES[] = { "Display Page", "Audio Page", "Detail Page", "Controls Page", "Language Page" };
 const char CAPABLE[] = "adapter Capable\ntnl 1\nmax_texture 2048 2048\n";
-
-int open_page(HWND main)
-{
-    for (int i = 0; i < 5; i++)
-        if (!find_child_windows(main, PAGE_CLASSES[i], NULL, false).empty())
-            return i;
-    return -1;
-}
 
 HWND page_window(HWND main, int index)
 {
-    std::vector<HWND> found = find_child_windows(main, PAGE_CLASSES[index], NULL, false);
+    std::vector<HWND> found = find_child_windows(main, tab_pages[index].class_name, NULL, false);
     return found.empty() ? NULL : found[0];
 }
 
@@ -165,7 +156,7 @@ TEST_F(keyboard_use, every_list_of_the_pages_is_a_drop_down_list_that_typing_lea
     const char *const settings[] = { "Display Adapter", "Resolution", "Audio Adapter" };
     std::vector<std::pair<std::string, std::string>> shown;
     int lists = 0;
-    for (int page = 0; page < 5; page++)
+    for (int page = 0; page < NUM_TAB_PAGES; page++)
     {
         if (page > 0)
             xdotool("key ctrl+Next");
@@ -174,7 +165,7 @@ TEST_F(keyboard_use, every_list_of_the_pages_is_a_drop_down_list_that_typing_lea
         ASSERT_TRUE(wait_until([&] {
             HWND window = page_window(main, page);
             HWND focus = focus_in_thread_of(main);
-            return open_page(main) == page && focus && IsChild(window, focus);
+            return shown_page(main) == page && focus && IsChild(window, focus);
         }, 3000)) << page;
         for (HWND list : find_child_windows(page_window(main, page), "ComboBox", NULL, false))
         {
@@ -237,10 +228,10 @@ TEST_F(keyboard_use, tab_reaches_run_game_and_ok_and_space_presses_them)
     // save: "OK" is one.
     focus_main_window();
     xdotool("key ctrl+Next");
-    ASSERT_TRUE(wait_until([&] { return open_page(main) == 1; }, 3000));
+    ASSERT_TRUE(wait_until([&] { return shown_page(main) == 1; }, 3000));
     EXPECT_FALSE(project_value_exists("Enable Sound"));
     xdotool("key ctrl+Prior");
-    ASSERT_TRUE(wait_until([&] { return open_page(main) == 0; }, 3000));
+    ASSERT_TRUE(wait_until([&] { return shown_page(main) == 0; }, 3000));
     ASSERT_TRUE(focus_is(GetDlgItem(page_window(main, 0), DISPLAY_ADAPTER_LIST)));
     xdotool("key shift+Tab shift+Tab");
     ASSERT_TRUE(focus_is(GetDlgItem(main, MAIN_OK_BUTTON)));
@@ -259,7 +250,7 @@ TEST_F(keyboard_use, audio_check_boxes_by_tab_and_space)
     write_project_dword("Enable Audio HW Acceleration", acceleration);
     ASSERT_NO_FATAL_FAILURE(start());
     xdotool("key ctrl+Next");
-    ASSERT_TRUE(wait_until([&] { return open_page(main) == 1; }, 3000));
+    ASSERT_TRUE(wait_until([&] { return shown_page(main) == 1; }, 3000));
     HWND page = page_window(main, 1);
     ASSERT_TRUE(focus_is(GetDlgItem(page, AUDIO_ENABLE_SOUND)));
     xdotool("key space");
@@ -287,7 +278,7 @@ TEST_F(keyboard_use, detail_level_page_by_tab_space_and_arrows)
     ASSERT_LE(envmapping, 2u);
 
     xdotool("key ctrl+Next ctrl+Next");
-    ASSERT_TRUE(wait_until([&] { return open_page(main) == 2; }, 3000)) << open_page(main);
+    ASSERT_TRUE(wait_until([&] { return shown_page(main) == 2; }, 3000)) << shown_page(main);
     HWND page = page_window(main, 2);
     ASSERT_TRUE(focus_is(GetDlgItem(page, DETAIL_TOGGLE_LIST))) << "the list has the focus";
 
@@ -324,7 +315,7 @@ TEST_F(keyboard_use, ctrl_page_down_typed_at_once_after_a_start_up_warning_chang
     ASSERT_NO_FATAL_FAILURE(start_with_a_start_up_warning(&box));
     xdotool("key Return ctrl+Next");
     EXPECT_TRUE(wait_until([&] { return find_process_boxes(launcher).empty(); }, 5000));
-    EXPECT_TRUE(wait_until([&] { return open_page(main) == 1; }, 5000)) << "page " << open_page(main);
+    EXPECT_TRUE(wait_until([&] { return shown_page(main) == 1; }, 5000)) << "page " << shown_page(main);
     PostMessageA(main, WM_CLOSE, 0, 0);
     EXPECT_EQ(0, wait_for_exit(launcher, 15000));
 }
@@ -349,7 +340,7 @@ TEST_F(keyboard_use, the_launcher_takes_no_clicks_while_a_start_up_warning_is_up
 
     click_at_centre_of(GetDlgItem(box.window, IDOK));
     ASSERT_TRUE(wait_until([&] { return find_process_boxes(launcher).empty(); }, 5000));
-    EXPECT_TRUE(wait_until([&] { return open_page(main) == 0; }, 5000)) << "page " << open_page(main);
+    EXPECT_TRUE(wait_until([&] { return shown_page(main) == 0; }, 5000)) << "page " << shown_page(main);
     EXPECT_EQ(0, (int) SendMessageA(tabs, TCM_GETCURSEL, 0, 0));
     EXPECT_TRUE(IsWindowEnabled(main));
     PostMessageA(main, WM_CLOSE, 0, 0);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "LANGUAGE.h"
 #include "win_test_support.h"
 
 namespace {
@@ -16,9 +17,14 @@ std::wstring wide(const std::string &text)
     return std::wstring(text.begin(), text.end());
 }
 
-const char *const LAUNCHER_FILES[] = {
-    "gamecfg.exe", "cfg_logo.dll", "str_eng.dll", "str_ger.dll", "str_fre.dll", "str_ita.dll", "str_spa.dll",
-};
+// The launcher and the libraries beside it.
+std::vector<std::string> launcher_files(void)
+{
+    std::vector<std::string> files = { "gamecfg.exe", "cfg_logo.dll" };
+    for (const language_struct &language : languages)
+        files.push_back(language.library);
+    return files;
+}
 
 BOOL CALLBACK find_box(HWND window, LPARAM lparam)
 {
@@ -51,7 +57,7 @@ TEST(launcher_path, a_folder_too_long_for_the_launchers_files_is_fatal_with_its_
         CreateDirectoryW(wide("\\\\?\\" + folder).c_str(), NULL);
     }
     ASSERT_GE(folder.size() + strlen("\\gamecfg.exe"), (size_t) MAX_PATH);
-    for (const char *file : LAUNCHER_FILES)
+    for (const std::string &file : launcher_files())
         ASSERT_TRUE(CopyFileW(wide(test_program_folder() + "\\" + file).c_str(),
                               wide("\\\\?\\" + folder + "\\" + file).c_str(), FALSE))
             << file;

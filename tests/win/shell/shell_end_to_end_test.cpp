@@ -11,17 +11,6 @@
 
 namespace {
 
-const char *const PAGE_CLASSES[] = { "Display Page", "Audio Page", "Detail Page", "Controls Page", "Language Page" };
-
-// The page that the launcher shows, or -1.
-int open_page(HWND main)
-{
-    for (int i = 0; i < 5; i++)
-        if (!find_child_windows(main, PAGE_CLASSES[i], NULL, false).empty())
-            return i;
-    return -1;
-}
-
 struct shell_end_to_end : ::testing::Test
 {
     launcher_process launcher = {};
@@ -74,13 +63,13 @@ TEST_F(shell_end_to_end, each_ctrl_page_down_after_the_run_game_box_moves_one_pa
     for (int expected = 1; expected <= 4; expected++)
     {
         xdotool("key Next");
-        EXPECT_TRUE(wait_until([&] { return open_page(main) == expected; }, 3000))
-            << "press " << expected << " shows page " << open_page(main);
+        EXPECT_TRUE(wait_until([&] { return shown_page(main) == expected; }, 3000))
+            << "press " << expected << " shows page " << shown_page(main);
         Sleep(200);
-        EXPECT_EQ(expected, open_page(main)) << "one press, one page";
+        EXPECT_EQ(expected, shown_page(main)) << "one press, one page";
     }
     xdotool("key Prior");
-    EXPECT_TRUE(wait_until([&] { return open_page(main) == 3; }, 3000)) << open_page(main);
+    EXPECT_TRUE(wait_until([&] { return shown_page(main) == 3; }, 3000)) << shown_page(main);
     xdotool("keyup ctrl");
     close();
 }

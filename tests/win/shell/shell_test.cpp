@@ -124,14 +124,10 @@ TEST_F(launcher, main_window_is_centred_with_its_tabs_and_buttons)
     EXPECT_EQ(0x00040080u, (DWORD) GetWindowLongA(main_window, GWL_EXSTYLE) & 0x00040080u);
 }
 
-// The focus is on the page's first control that Tab stops at, so the keys
-// work at once; the tab control itself never takes it.
+// The focus is on the page's first control, which is the first that Tab
+// stops at, so the keys work at once; the tab control itself never takes it.
 TEST_F(launcher, page_opens_with_the_focus_on_its_first_control)
 {
-    const int first_control_ids[NUM_TAB_PAGES] =
-    {
-        DISPLAY_ADAPTER_LIST, AUDIO_ENABLE_SOUND, DETAIL_TOGGLE_LIST, PLAYER_LIST, LANGUAGE_LIST,
-    };
     for (int page = 0; page < NUM_TAB_PAGES; page++)
     {
         TabCtrl_SetCurFocus(main_tab_control, page);
@@ -139,7 +135,11 @@ TEST_F(launcher, page_opens_with_the_focus_on_its_first_control)
         ASSERT_EQ(page, open_page_index());
         HWND focus = GetFocus();
         EXPECT_EQ(current_tab_page->hwnd, GetParent(focus)) << "page " << page;
-        EXPECT_EQ(first_control_ids[page], GetDlgCtrlID(focus)) << "page " << page;
+        EXPECT_EQ(tab_pages[page].first_control, GetDlgCtrlID(focus)) << "page " << page;
+        EXPECT_EQ(GetNextDlgTabItem(current_tab_page->hwnd, NULL, FALSE), focus)
+            << tab_pages[page].class_name << ": Tab starts at control "
+            << GetDlgCtrlID(GetNextDlgTabItem(current_tab_page->hwnd, NULL, FALSE))
+            << "; make that its first_control in tab_pages (main.cpp), or give its first control WS_TABSTOP";
         EXPECT_TRUE(IsWindowVisible(focus));
         EXPECT_EQ(main_tab_control, GetParent(current_tab_page->hwnd));
     }
@@ -156,7 +156,7 @@ TEST_F(launcher, choosing_a_tab_makes_a_new_page_window)
     EXPECT_EQ(0, open_page_index());
     char class_name[64];
     GetClassNameA(current_tab_page->hwnd, class_name, sizeof class_name);
-    EXPECT_STREQ("Display Page", class_name);
+    EXPECT_STREQ(tab_pages[0].class_name, class_name);
 }
 
 TEST_F(launcher, ctrl_page_keys_move_between_pages_within_the_bounds)

@@ -1,6 +1,9 @@
 #include "win_test_support.h"
 
+#include "main.h"
+
 #include <atomic>
+#include <ctype.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -656,4 +659,21 @@ std::string long_app_data_folder(size_t length)
 {
     std::string start = "C:\\gamecfg_appdata_";
     return start + std::string(length - start.size(), 'a');
+}
+
+int shown_page(HWND main)
+{
+    for (int i = 0; i < NUM_TAB_PAGES; i++)
+        if (!find_child_windows(main, tab_pages[i].class_name, NULL, false).empty())
+            return i;
+    return -1;
+}
+
+std::string page_short_name(int index)
+{
+    std::string name = tab_pages[index].name;
+    name = name.substr(0, name.find(' '));
+    for (char &c : name)
+        c = (char) tolower((unsigned char) c);
+    return name;
 }

@@ -154,6 +154,13 @@ int wait_for_exit(launcher_process &process, int milliseconds);
 // the next start meets nothing of it.
 void kill_process(launcher_process &process);
 
+// The page that a launcher's main window shows (its row in tab_pages), or
+// -1; the main window may be another process's.
+int shown_page(HWND main);
+// A page's name in pictures and messages: the first word of its English
+// tab label, in lower case ("detail").
+std::string page_short_name(int index);
+
 // Runs xdotool (a Unix program, which Wine starts like any other) and
 // waits for it; real X input, as a player's.
 void xdotool(const std::string &arguments);
