@@ -23,9 +23,6 @@ enum
     AUDIO_ENVIRONMENT_EFFECTS = 7,
 };
 
-// The page window's class.
-#define AUDIO_PAGE_CLASS "Audio Page"
-
 // An on/off setting of the page, shown as a check box: its control and
 // text, the setting's name and its value when it is not stored.
 struct audio_check_box
@@ -44,6 +41,8 @@ extern char sound_device_names[MAX_SOUND_DEVICES][128];
 extern int sound_device_count;
 
 void enumerate_sound_devices(void);
+// The page window's class.
+#define AUDIO_PAGE_CLASS "Audio Page"
 HWND create_audio_page(HWND parent);
 void fill_audio_page(void);
 

@@ -17,9 +17,6 @@ enum
     DETAIL_ENVMAPPING_COMPLEX = 7,
 };
 
-// The page window's class.
-#define DETAIL_PAGE_CLASS "Detail Page"
-
 struct toggle_options_struct
 {
     int32_t string_id;
@@ -44,6 +41,8 @@ extern toggle_options_struct toggle_options[NUM_TOGGLE_OPTIONS];
 extern radio_options_struct radio_options[NUM_RADIO_OPTIONS];
 
 void init_detail_page(void);
+// The page window's class.
+#define DETAIL_PAGE_CLASS "Detail Page"
 HWND create_detail_page(HWND parent);
 void fill_detail_page(void);
 

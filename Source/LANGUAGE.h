@@ -14,9 +14,6 @@ enum
     LANGUAGE_FLAG = 4,
 };
 
-// The page window's class.
-#define LANGUAGE_PAGE_CLASS "Language Page"
-
 #define NUM_LANGUAGES LANGUAGE_TABLE_ROWS
 
 struct language_struct
@@ -41,6 +38,8 @@ void init_language(void);
 // At start-up, once the settings are loaded: the boxes of the steps before
 // init_language speak the language that it will choose.
 void load_box_language(void);
+// The page window's class.
+#define LANGUAGE_PAGE_CLASS "Language Page"
 HWND create_language_page(HWND parent);
 void fill_language_page(void);
 

@@ -21,9 +21,6 @@ enum
     LOAD_DEFAULTS_BUTTON = 10,
 };
 
-// The page window's class.
-#define CONTROLS_PAGE_CLASS "Controls Page"
-
 // Made at start-up, kept for the life of the process; the input capture
 // makes its devices from it.
 extern IDirectInput8A *directinput_object;
@@ -41,6 +38,8 @@ void on_relist_timer(void);
 // names what is attached before "OK", "Run Game" or the end.
 void run_pending_relisting(void);
 
+// The page window's class.
+#define CONTROLS_PAGE_CLASS "Controls Page"
 HWND create_controls_page(HWND parent);
 void fill_controls_page(void);
 

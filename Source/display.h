@@ -14,10 +14,9 @@ enum
     DISPLAY_RESOLUTION_LIST = 6,
 };
 
+void init_display_page(void);
 // The page window's class.
 #define DISPLAY_PAGE_CLASS "Display Page"
-
-void init_display_page(void);
 HWND create_display_page(HWND parent);
 void fill_display_page(void);
 

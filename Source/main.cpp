@@ -59,7 +59,7 @@ tab_page_struct tab_pages[NUM_TAB_PAGES] =
     { 0, "Display", NULL, create_display_page, fill_display_page, init_display_page, NULL,
       DISPLAY_PAGE_CLASS, IDS_TAB_DISPLAY, DISPLAY_ADAPTER_LIST },
     { 0, "Audio", NULL, create_audio_page, fill_audio_page, enumerate_sound_devices, NULL,
-      AUDIO_PAGE_CLASS, IDS_TAB_AUDIO, AUDIO_ENABLE_SOUND },
+      AUDIO_PAGE_CLASS, IDS_TAB_AUDIO, AUDIO_DEVICE_LIST },
     { 0, "Detail Level", NULL, create_detail_page, fill_detail_page, init_detail_page, NULL,
       DETAIL_PAGE_CLASS, IDS_TAB_DETAIL, DETAIL_TOGGLE_LIST },
     { 0, "Controllers", NULL, create_controls_page, fill_controls_page, init_controls_page, NULL,

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "controller_test_support.h"
+#include "controls.h"
+#include "display.h"
 #include "main.h"
 #include "win_test_support.h"
 
@@ -133,7 +135,7 @@ TEST_F(boxes_and_notifications, a_damaged_file_is_kept_before_its_warning)
     expect_open_and_listed_once();
     // The tab chosen during the box opens after it.
     EXPECT_TRUE(wait_until([&] {
-        return !find_child_windows(main_window_of_launcher(), "Controls Page", NULL, true).empty(); }, 5000));
+        return !find_child_windows(main_window_of_launcher(), CONTROLS_PAGE_CLASS, NULL, true).empty(); }, 5000));
     close();
     EXPECT_EQ(DAMAGED, read_file_bytes(path + ".bak"));
     EXPECT_EQ(0u, data_file_bytes().find("PLAYER 1:"));

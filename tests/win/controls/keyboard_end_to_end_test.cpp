@@ -51,7 +51,7 @@ std::string remote_list_text(HWND list, int row, int column)
 // The Controllers page's "Configure controls" button, in any language.
 HWND configure_button(HWND main)
 {
-    std::vector<HWND> pages = find_child_windows(main, "Controls Page", NULL, true);
+    std::vector<HWND> pages = find_child_windows(main, CONTROLS_PAGE_CLASS, NULL, true);
     return pages.empty() ? NULL : GetDlgItem(pages[0], CONFIGURE_BUTTON);
 }
 

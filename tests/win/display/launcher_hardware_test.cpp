@@ -281,7 +281,7 @@ TEST_F(launcher_test, settings_padded_with_nuls_keep_their_choices)
     EXPECT_EQ("Shader Card", chosen(adapters));
     EXPECT_EQ("1024 x 768 x 32", chosen(modes));
     SendMessageA(child_of_class(main, "SysTabControl32"), TCM_SETCURFOCUS, 1, 0);
-    HWND audio = wait_for_page(main, "Audio Page");
+    HWND audio = wait_for_page(main, AUDIO_PAGE_CLASS);
     ASSERT_TRUE(audio != NULL);
     HWND devices = GetDlgItem(audio, AUDIO_DEVICE_LIST);
     ASSERT_TRUE(pump_until([&] { return combo_count(devices) == 2; }, 5000));

@@ -19,11 +19,6 @@
 namespace
 {
 
-const char *const PAGE_CLASSES[NUM_TAB_PAGES] =
-{
-    "Display Page", "Audio Page", "Detail Page", "Controls Page", "Language Page",
-};
-
 // Pixels as 0xRRGGBB, row by row from the top.
 typedef std::vector<unsigned int> pixels;
 
@@ -186,11 +181,11 @@ TEST_F(launcher_on_screen, every_flag_shows_the_pixels_of_its_picture_and_every_
         start(languages[row].lang_id);
         for (int index = 0; index < NUM_TAB_PAGES; index++)
         {
-            ASSERT_TRUE(open_tab(main_window, index, PAGE_CLASSES[index])) << PAGE_CLASSES[index];
+            ASSERT_TRUE(open_tab(main_window, index, tab_pages[index].class_name)) << tab_pages[index].class_name;
             HWND arrows = FindWindowExA(tab_control_of(main_window), NULL, "msctls_updown32", NULL);
-            EXPECT_FALSE(arrows && IsWindowVisible(arrows)) << "scroll arrows on the " << PAGE_CLASSES[index];
+            EXPECT_FALSE(arrows && IsWindowVisible(arrows)) << "scroll arrows on the " << tab_pages[index].class_name;
         }
-        HWND page = open_tab(main_window, 4, "Language Page");
+        HWND page = open_tab(main_window, 4, LANGUAGE_PAGE_CLASS);
         ASSERT_TRUE(page);
         int width = 0, height = 0;
         pixels flag = picture_pixels((int) languages[row].flag_bitmap, &width, &height);
@@ -208,7 +203,7 @@ TEST_F(launcher_on_screen, the_loudspeaker_shows_whole_with_its_frame)
 {
     pixels speaker = drawn_speaker();
     start(LANG_ENGLISH);
-    HWND page = open_tab(main_window, 1, "Audio Page");
+    HWND page = open_tab(main_window, 1, AUDIO_PAGE_CLASS);
     ASSERT_TRUE(page);
     RECT client = {};
     GetClientRect(page, &client);
@@ -225,8 +220,8 @@ TEST_F(launcher_on_screen, tab_goes_from_the_top_of_each_page_to_its_bottom)
     start(LANG_ENGLISH);
     for (int index = 0; index < NUM_TAB_PAGES; index++)
     {
-        SCOPED_TRACE(PAGE_CLASSES[index]);
-        HWND page = open_tab(main_window, index, PAGE_CLASSES[index]);
+        SCOPED_TRACE(tab_pages[index].class_name);
+        HWND page = open_tab(main_window, index, tab_pages[index].class_name);
         ASSERT_TRUE(page);
         HWND focus = NULL;
         poll_until([&] { return IsChild(page, focus = focus_in_thread_of(main_window)) != FALSE; }, 5000,

@@ -135,11 +135,14 @@ TEST_F(launcher, page_opens_with_the_focus_on_its_first_control)
         ASSERT_EQ(page, open_page_index());
         HWND focus = GetFocus();
         EXPECT_EQ(current_tab_page->hwnd, GetParent(focus)) << "page " << page;
-        EXPECT_EQ(tab_pages[page].first_control, GetDlgCtrlID(focus)) << "page " << page;
-        EXPECT_EQ(GetNextDlgTabItem(current_tab_page->hwnd, NULL, FALSE), focus)
-            << tab_pages[page].class_name << ": Tab starts at control "
-            << GetDlgCtrlID(GetNextDlgTabItem(current_tab_page->hwnd, NULL, FALSE))
-            << "; make that its first_control in tab_pages (main.cpp), or give its first control WS_TABSTOP";
+        // A greyed first control (no sound device to choose) leaves it
+        // to the next.
+        HWND tab_start = GetNextDlgTabItem(current_tab_page->hwnd, NULL, FALSE);
+        EXPECT_EQ(tab_start, focus) << "page " << page;
+        if (IsWindowEnabled(GetDlgItem(current_tab_page->hwnd, tab_pages[page].first_control)))
+            EXPECT_EQ(tab_pages[page].first_control, GetDlgCtrlID(tab_start))
+                << tab_pages[page].class_name << ": Tab starts at control " << GetDlgCtrlID(tab_start)
+                << "; make that its first_control in tab_pages (main.cpp), or put its first control first";
         EXPECT_TRUE(IsWindowVisible(focus));
         EXPECT_EQ(main_tab_control, GetParent(current_tab_page->hwnd));
     }
