@@ -99,6 +99,10 @@ std::vector<std::string> list_box_items(HWND list)
 
 void click_client_point(HWND window, int x, int y)
 {
+    // Clicked once the window's thread is back in its message loop: not
+    // while it is still setting up the page or returning from a box.
+    DWORD_PTR ignored;
+    SendMessageTimeoutA(GetAncestor(window, GA_ROOT), WM_NULL, 0, 0, SMTO_NORMAL, 3000, &ignored);
     POINT point = { x, y };
     ClientToScreen(window, &point);
     int width = GetSystemMetrics(SM_CXSCREEN);
