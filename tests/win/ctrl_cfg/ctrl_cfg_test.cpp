@@ -297,11 +297,11 @@ TEST_F(configuration_window, assign_and_remove_need_a_selected_row)
     std::string before(reinterpret_cast<const char *>(keyboard_map(0)), sizeof (action_mapping) * NUM_KEYBOARD_ACTIONS);
     configure(NULL, 0, [&](HWND window) {
         SendMessageA(item(window, ASSIGN_BUTTON), BM_CLICK, 0, 0);
+        // A typed key waits in the queue behind sent messages: a click sent
+        // at once would show its box first, and the box would take the key.
         press_keys({ VK_DELETE });
+        wait_until([] { return recorded_box_count() >= 2 && !find_window_of_class("#32770"); }, 5000);
         SendMessageA(item(window, REMOVE_BUTTON), BM_CLICK, 0, 0);
-        // Delete is typed: its box may come after Remove's, and a close
-        // that arrives while a box is up is not taken.
-        wait_until([] { return recorded_box_count() >= 3 && !find_window_of_class("#32770"); }, 5000);
         PostMessageA(window, WM_COMMAND, 0, 0);
     });
     EXPECT_EQ(std::vector<std::string>(3, "Please select an action first."), box_texts());
