@@ -94,6 +94,10 @@ HWND open_controllers_page(HWND main)
     xdotool("key ctrl+Next ctrl+Next ctrl+Next");
     HWND configure = NULL;
     wait_until([&] { return (configure = configure_button(main)) != NULL; }, 5000);
+    // The page's other controls are made after this one: answered once the
+    // set-up is over.
+    DWORD_PTR ignored;
+    SendMessageTimeoutA(main, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &ignored);
     return configure;
 }
 

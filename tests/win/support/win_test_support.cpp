@@ -404,8 +404,14 @@ void PrintTo(HWND window, std::ostream *os)
     HWND focus = NULL;
     if (wait_until([&] { return (focus = focus_in_thread_of(window)) == expected; }, milliseconds))
         return ::testing::AssertionSuccess();
+    GUITHREADINFO info;
+    memset(&info, 0, sizeof info);
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(GetWindowThreadProcessId(window, NULL), &info);
     return ::testing::AssertionFailure() << "the focus is on " << describe_window(focus) << ", not on "
-                                         << describe_window(expected);
+                                         << describe_window(expected) << "; the active window is "
+                                         << describe_window(info.hwndActive) << ", the foreground window "
+                                         << describe_window(GetForegroundWindow());
 }
 
 HWND wait_for_main_window(const launcher_process &process, int milliseconds)
