@@ -227,9 +227,9 @@ protected:
     }
 };
 
-// The pad unplugged, and the launcher ended at once, well within the
-// listing's half second: the listing runs first, and the file names the
-// keyboard for the player, as the game needs.
+// The pad unplugged, and the launcher ended (or the game started) at once,
+// well within the listing's half second: the listing runs first, and the
+// file names the keyboard for the player, as the game needs.
 TEST_F(controllers_come_and_go, a_pad_unplugged_just_before_the_end_is_not_left_in_the_file)
 {
     struct ending
@@ -241,12 +241,15 @@ TEST_F(controllers_come_and_go, a_pad_unplugged_just_before_the_end_is_not_left_
     const ending endings[] = {
         { "OK", WM_COMMAND, MAKEWPARAM(MAIN_OK_BUTTON, BN_CLICKED) },
         { "the close box", WM_CLOSE, 0 },
+        { "Run Game", WM_COMMAND, MAKEWPARAM(MAIN_RUN_GAME_BUTTON, BN_CLICKED) },
     };
+    const std::string game_log = test_program_folder() + "\\..\\trundle.log";
     for (const ending &end : endings)
     {
         SCOPED_TRACE(end.what);
         delete_data_file();
         delete_project_key();
+        DeleteFileA(game_log.c_str());
         std::string stick = pad("Pad A", PAD_A) + "axis 0 0 65535\n";
         launcher run(stick);
         ASSERT_TRUE(run.ready());
@@ -255,6 +258,15 @@ TEST_F(controllers_come_and_go, a_pad_unplugged_just_before_the_end_is_not_left_
                                5000));
         run.replug("", DBT_DEVICEREMOVECOMPLETE);
         PostMessageA(run.main, end.message, end.wparam, 0);
+        if (end.wparam == MAKEWPARAM(MAIN_RUN_GAME_BUTTON, BN_CLICKED))
+        {
+            // The file as the game finds it when it starts, before the
+            // launcher's own half second is up.
+            EXPECT_TRUE(wait_until([&] { return file_exists(game_log); },
+                                   10000)) << "the game did not start";
+            EXPECT_EQ(0u, data_file_bytes().find(keyboard_player_line(1))) << data_file_bytes();
+            PostMessageA(run.main, WM_CLOSE, 0, 0);
+        }
         EXPECT_EQ(0, wait_for_exit(run.process, 15000));
         EXPECT_EQ(0u, data_file_bytes().find(keyboard_player_line(1))) << data_file_bytes();
         EXPECT_EQ(guid_text(PAD_A), remembered(1)) << "the memory of the pad stays while it is away";
