@@ -219,6 +219,7 @@ TEST_F(settings_end_to_end, values_of_other_programs_survive_a_change_on_every_p
     PostMessageA(GetDlgItem(controls, LOAD_DEFAULTS_BUTTON), BM_CLICK, 0, 0);
     foreign_box box = {};
     ASSERT_TRUE(wait_for_process_box(launcher, 10000, &box));
+    ASSERT_EQ("The default mapping has been loaded.", box.text);
     click_at_centre_of(GetDlgItem(box.window, IDOK));
     ASSERT_TRUE(wait_until([&] { return find_process_boxes(launcher).empty(); }, 5000));
     // A box that is no longer shown may not have returned yet (Wine waits
@@ -235,7 +236,8 @@ TEST_F(settings_end_to_end, values_of_other_programs_survive_a_change_on_every_p
     DWORD stored_language = 0;
     EXPECT_TRUE(wait_until([&] {
         return read_project_dword("Language", &stored_language) && stored_language == languages[row].lang_id;
-    }, 10000));
+    }, 10000)) << "row " << SendMessageA(list, LB_GETCURSEL, 0, 0) << " selected, not " << row << "; "
+               << describe_input_state(main) << "; " << find_process_boxes(launcher).size() << " boxes up";
 
     ASSERT_NO_FATAL_FAILURE(press_ok());
 

@@ -404,14 +404,22 @@ void PrintTo(HWND window, std::ostream *os)
     HWND focus = NULL;
     if (wait_until([&] { return (focus = focus_in_thread_of(window)) == expected; }, milliseconds))
         return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the focus is on " << describe_window(focus) << ", not on "
+                                         << describe_window(expected) << "; " << describe_input_state(window);
+}
+
+std::string describe_input_state(HWND window)
+{
     GUITHREADINFO info;
     memset(&info, 0, sizeof info);
     info.cbSize = sizeof info;
     GetGUIThreadInfo(GetWindowThreadProcessId(window, NULL), &info);
-    return ::testing::AssertionFailure() << "the focus is on " << describe_window(focus) << ", not on "
-                                         << describe_window(expected) << "; the active window is "
-                                         << describe_window(info.hwndActive) << ", the foreground window "
-                                         << describe_window(GetForegroundWindow());
+    POINT cursor = {};
+    GetCursorPos(&cursor);
+    return "the active window is " + describe_window(info.hwndActive) + ", the focus on " +
+           describe_window(info.hwndFocus) + ", the mouse captured by " + describe_window(info.hwndCapture) +
+           ", the foreground window " + describe_window(GetForegroundWindow()) + ", the cursor at " +
+           std::to_string(cursor.x) + "," + std::to_string(cursor.y);
 }
 
 HWND wait_for_main_window(const launcher_process &process, int milliseconds)

@@ -135,6 +135,9 @@ HWND focus_in_thread_of(HWND window);
 // it is in, such as: Button 4 "OK" in Main Window "Game Configuration";
 // "no window" for NULL.
 std::string describe_window(HWND window);
+// Who has the activation, the focus, the mouse and the foreground in the
+// window's thread: for failures of real input.
+std::string describe_input_state(HWND window);
 // Waits until the focus in window's thread is on expected; a failure names
 // both controls.
 ::testing::AssertionResult focus_comes_to(HWND window, HWND expected, int milliseconds = 3000);
