@@ -299,8 +299,10 @@ TEST_F(configuration_window, assign_and_remove_need_a_selected_row)
         SendMessageA(item(window, ASSIGN_BUTTON), BM_CLICK, 0, 0);
         // A typed key waits in the queue behind sent messages: a click sent
         // at once would show its box first, and the box would take the key.
+        // The window is enabled again once that box has returned: a click
+        // while it is still returning is ignored, as under any box.
         press_keys({ VK_DELETE });
-        wait_until([] { return recorded_box_count() >= 2 && !find_window_of_class("#32770"); }, 5000);
+        wait_until([&] { return recorded_box_count() >= 2 && IsWindowEnabled(window); }, 5000);
         SendMessageA(item(window, REMOVE_BUTTON), BM_CLICK, 0, 0);
         PostMessageA(window, WM_COMMAND, 0, 0);
     });
