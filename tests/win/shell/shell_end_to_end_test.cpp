@@ -57,8 +57,8 @@ TEST_F(shell_end_to_end, each_ctrl_page_down_after_the_run_game_box_moves_one_pa
     EXPECT_EQ("Failed to run the game", box.text);
     click_at_centre_of(GetDlgItem(box.window, IDOK));
     ASSERT_TRUE(wait_until([&] { return find_process_boxes(launcher).empty(); }, 5000));
-    Sleep(200);
 
+    // At once, as a player types: the box may still be returning.
     xdotool("keydown ctrl");
     for (int expected = 1; expected <= 4; expected++)
     {
