@@ -41,7 +41,7 @@ volatile bool &running_flag(bool &flag)
 
 // Opens the window for the player's keyboard (joystick NULL) or joystick
 // and runs the steps on the driver while it is open.
-void configure(const GUID *joystick, int player, const std::function<void(HWND)> &steps)
+void configure(const GUID *joystick, int player, const std::function<void(HWND)> &steps, int milliseconds = 20000)
 {
     ui_driver driver([&] {
         HWND window = wait_for_config_window(5000);
@@ -51,7 +51,7 @@ void configure(const GUID *joystick, int player, const std::function<void(HWND)>
             return;
         }
         steps(window);
-    });
+    }, milliseconds);
     run_controller_configuration(joystick, player);
 }
 
@@ -673,7 +673,7 @@ TEST_F(configuration_window, joystick_capture_decides_by_axis_hat_and_button)
             names.push_back(control_text(window, c.row));
         }
         press_keys({ VK_ESCAPE });
-    });
+    }, 5000 * (int) (sizeof cases / sizeof cases[0]));   // a loaded machine's time for each capture
     ASSERT_EQ(sizeof cases / sizeof cases[0], names.size());
     for (size_t i = 0; i < names.size(); i++)
         EXPECT_EQ(cases[i].name, names[i]) << cases[i].what;
