@@ -105,20 +105,10 @@ void click_client_point(HWND window, int x, int y)
     SendMessageTimeoutA(GetAncestor(window, GA_ROOT), WM_NULL, 0, 0, SMTO_NORMAL, 3000, &ignored);
     POINT point = { x, y };
     ClientToScreen(window, &point);
-    int width = GetSystemMetrics(SM_CXSCREEN);
-    int height = GetSystemMetrics(SM_CYSCREEN);
-    INPUT inputs[3];
-    memset(inputs, 0, sizeof inputs);
-    for (INPUT &input : inputs)
-    {
-        input.type = INPUT_MOUSE;
-        input.mi.dx = (point.x * 65536 + width / 2) / width;
-        input.mi.dy = (point.y * 65536 + height / 2) / height;
-    }
-    inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
-    inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
-    SendInput(3, inputs, sizeof (INPUT));
+    // Through the X server, as a player's mouse and the boxes' clicks are:
+    // a click injected into Wine after an X click on a box was, now and
+    // then, never seen by the list.
+    xdotool("mousemove " + std::to_string(point.x) + " " + std::to_string(point.y) + " click 1");
 }
 
 std::string library_text(const char *library, int id)
