@@ -144,7 +144,12 @@ public:
     int close()
     {
         PostMessageA(main, WM_CLOSE, 0, 0);
-        return wait_for_exit(process, 15000);
+        int code = wait_for_exit(process, 15000);
+        // A close is not taken while a box is up: name it.
+        if (code == -1)
+            for (const foreign_box &box : find_process_boxes(process))
+                ADD_FAILURE() << "a box is up: " << box.text;
+        return code;
     }
     HWND config_window() const
     {
