@@ -147,8 +147,13 @@ public:
         int code = wait_for_exit(process, 15000);
         // A close is not taken while a box is up: name it.
         if (code == -1)
+        {
             for (const foreign_box &box : find_process_boxes(process))
                 ADD_FAILURE() << "a box is up: " << box.text;
+            DWORD_PTR ignored;
+            if (!SendMessageTimeoutA(main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &ignored))
+                ADD_FAILURE() << "the launcher's window answers no message";
+        }
         return code;
     }
     HWND config_window() const
