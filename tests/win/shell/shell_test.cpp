@@ -140,9 +140,11 @@ TEST_F(launcher, page_opens_with_the_focus_on_its_first_control)
         HWND tab_start = GetNextDlgTabItem(current_tab_page->hwnd, NULL, FALSE);
         EXPECT_EQ(tab_start, focus) << "page " << page;
         if (IsWindowEnabled(GetDlgItem(current_tab_page->hwnd, tab_pages[page].first_control)))
+        {
             EXPECT_EQ(tab_pages[page].first_control, GetDlgCtrlID(tab_start))
                 << tab_pages[page].class_name << ": Tab starts at control " << GetDlgCtrlID(tab_start)
                 << "; make that its first_control in tab_pages (main.cpp), or put its first control first";
+        }
         EXPECT_TRUE(IsWindowVisible(focus));
         EXPECT_EQ(main_tab_control, GetParent(current_tab_page->hwnd));
     }
