@@ -279,18 +279,13 @@ static BOOL CALLBACK enumerate_axis(LPCDIDEVICEOBJECTINSTANCEA object, LPVOID co
         return DIENUM_CONTINUE;
     }
 
-    DIPROPRANGE range;
-    memset(&range, 0, sizeof range);
-    range.diph.dwSize = sizeof range;
-    range.diph.dwHeaderSize = sizeof range.diph;
-    range.diph.dwObj = object->dwOfs;
-    range.diph.dwHow = DIPH_BYOFFSET;
-    if (SUCCEEDED(device->GetProperty(DIPROP_RANGE, &range.diph)))
+    LONG minimum, maximum;
+    if (read_axis_range(device, object->dwOfs, &minimum, &maximum))
     {
-        set_axis_range(mapping_code, range.lMin, range.lMax);
-        if (range.lMin >= range.lMax)
-            debug_print("Axis %d reports the range %ld to %ld, not watched", mapping_code, (long) range.lMin,
-                        (long) range.lMax);
+        set_axis_range(mapping_code, minimum, maximum);
+        if (minimum >= maximum)
+            debug_print("Axis %d reports the range %ld to %ld, not watched", mapping_code, (long) minimum,
+                        (long) maximum);
     }
     return DIENUM_CONTINUE;
 }

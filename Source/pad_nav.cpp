@@ -127,16 +127,11 @@ static BOOL CALLBACK take_axis_range(LPCDIDEVICEOBJECTINSTANCEA object, LPVOID c
     pad_device *pad = (pad_device *) context;
     if (object->dwOfs >= DIJOFS_POV(0) || object->dwOfs % sizeof (LONG))
         return DIENUM_CONTINUE;
-    DIPROPRANGE range;
-    memset(&range, 0, sizeof range);
-    range.diph.dwSize = sizeof range;
-    range.diph.dwHeaderSize = sizeof range.diph;
-    range.diph.dwObj = object->dwOfs;
-    range.diph.dwHow = DIPH_BYOFFSET;
-    if (SUCCEEDED(pad->device->GetProperty(DIPROP_RANGE, &range.diph)))
+    LONG minimum, maximum;
+    if (read_axis_range(pad->device, object->dwOfs, &minimum, &maximum))
     {
-        pad->ranges[object->dwOfs / sizeof (LONG)].minimum = range.lMin;
-        pad->ranges[object->dwOfs / sizeof (LONG)].maximum = range.lMax;
+        pad->ranges[object->dwOfs / sizeof (LONG)].minimum = minimum;
+        pad->ranges[object->dwOfs / sizeof (LONG)].maximum = maximum;
     }
     return DIENUM_CONTINUE;
 }
