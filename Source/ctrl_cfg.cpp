@@ -352,11 +352,22 @@ static int selection_mark(void)
     return (int) SendMessageA(control(ACTION_LIST), LVM_GETSELECTIONMARK, 0, 0);
 }
 
-static void warn_no_row_selected(void)
+// The selected row, for a binding to be made or removed; -1 when there is
+// none (the player is told) or while a capture or a box is in progress: a
+// second capture would nest in it, and the row being captured keeps its
+// binding until the capture ends.
+static int row_to_change(void)
 {
-    char text[128];
-    load_language_string(IDS_CTRL_CFG_SELECT_ACTION, text, sizeof text);
-    warning_box("%s", text);
+    if (launcher_busy())
+        return -1;
+    int row = selection_mark();
+    if (row == -1)
+    {
+        char text[128];
+        load_language_string(IDS_CTRL_CFG_SELECT_ACTION, text, sizeof text);
+        warning_box("%s", text);
+    }
+    return row;
 }
 
 // The rows' flags anew, and the rows coloured by them.
@@ -429,15 +440,9 @@ static bool store_keyboard_capture(int row)
 
 static void assign_control(void)
 {
-    // A capture or a box in progress: a second capture would nest in it.
-    if (launcher_busy())
-        return;
-    int row = selection_mark();
+    int row = row_to_change();
     if (row == -1)
-    {
-        warn_no_row_selected();
         return;
-    }
     if (config_player_index == 1 && !second_player_allowed(row))
         return;
 
@@ -456,15 +461,9 @@ static void assign_control(void)
 
 static void remove_mapping(void)
 {
-    // The row being captured keeps its binding until the capture ends.
-    if (launcher_busy())
-        return;
-    int row = selection_mark();
+    int row = row_to_change();
     if (row == -1)
-    {
-        warn_no_row_selected();
         return;
-    }
     action_mapping *action = &window_action_map()[row];
     action->mapping_code = MAPPING_CODE_UNMAPPED;
     action->button_index = -1;
