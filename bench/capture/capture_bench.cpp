@@ -11,6 +11,7 @@
 #include <string>
 
 #include "LANGUAGE.h"
+#include "bench_support.h"
 #include "MISC.h"
 #include "capture.h"
 #include "controls.h"
@@ -21,30 +22,6 @@
 static int IDLE_MS = 5000;
 
 static const GUID STICK = { 0xBE4C, 0x1234, 0x5678, { 0, 0, 0, 0, 0, 0, 0, 7 } };
-
-static std::string temp_path(const char *name)
-{
-    char folder[MAX_PATH];
-    GetTempPathA(sizeof folder, folder);
-    return std::string(folder) + name;
-}
-
-static double now_ms(void)
-{
-    LARGE_INTEGER counter, frequency;
-    QueryPerformanceCounter(&counter);
-    QueryPerformanceFrequency(&frequency);
-    return (double) counter.QuadPart * 1000.0 / (double) frequency.QuadPart;
-}
-
-static double cpu_ms(void)
-{
-    FILETIME created, ended, kernel, user;
-    GetProcessTimes(GetCurrentProcess(), &created, &ended, &kernel, &user);
-    ULARGE_INTEGER k = { { kernel.dwLowDateTime, kernel.dwHighDateTime } };
-    ULARGE_INTEGER u = { { user.dwLowDateTime, user.dwHighDateTime } };
-    return (double) (k.QuadPart + u.QuadPart) / 10000.0;
-}
 
 // The double's time stamp of the last log line that holds text, or -1.
 static double logged_time(const char *text, std::string *line_out = NULL)
@@ -70,7 +47,7 @@ static void report(const char *what, double start, double cpu_start, const char 
                    const char *released)
 {
     double end = now_ms();
-    double cpu = cpu_ms() - cpu_start;
+    double cpu = cpu_ms(GetCurrentProcess()) - cpu_start;
     double wall = end - start;
     double due = logged_time(acquired) + IDLE_MS;
     std::string release_line;
@@ -100,7 +77,7 @@ static void write_scenario(const char *objects_and_state)
 static bool joystick_case(const char *what, const char *objects_and_state)
 {
     write_scenario(objects_and_state);
-    double start = now_ms(), cpu_start = cpu_ms();
+    double start = now_ms(), cpu_start = cpu_ms(GetCurrentProcess());
     int button_index = -1;
     int code = capture_joystick_control(7, &button_index);
     report(what, start, cpu_start, "Acquire joystick", "State step", "Release joystick");
@@ -143,7 +120,7 @@ int main(int argc, char **argv)
     config_accelerators = CreateAcceleratorTableA(&escape, 1);
     config_instance_guid = &STICK;
 
-    double start = now_ms(), cpu_start = cpu_ms();
+    double start = now_ms(), cpu_start = cpu_ms(GetCurrentProcess());
     int key = capture_keyboard_key();
     report("keyboard", start, cpu_start, "Acquire keyboard", "GetDeviceData keyboard gives", "Release keyboard");
     printf("    key 0x%02x%s\n", key, key == 0x1E ? "" : " (not the key pressed)");

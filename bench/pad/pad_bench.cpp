@@ -11,46 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
+#include "win_test_support.h"
+
 static int idle_ms = 10000;
 static int presses = 100;
-
-static std::string temp_path(const char *name)
-{
-    char folder[MAX_PATH];
-    GetTempPathA(sizeof folder, folder);
-    return std::string(folder) + name;
-}
-
-static double now_ms(void)
-{
-    LARGE_INTEGER counter, frequency;
-    QueryPerformanceCounter(&counter);
-    QueryPerformanceFrequency(&frequency);
-    return (double) counter.QuadPart * 1000.0 / (double) frequency.QuadPart;
-}
-
-static double cpu_ms(HANDLE process)
-{
-    FILETIME created, ended, kernel, user;
-    GetProcessTimes(process, &created, &ended, &kernel, &user);
-    ULARGE_INTEGER k = { { kernel.dwLowDateTime, kernel.dwHighDateTime } };
-    ULARGE_INTEGER u = { { user.dwLowDateTime, user.dwHighDateTime } };
-    return (double) (k.QuadPart + u.QuadPart) / 10000.0;
-}
-
-static std::string read_text(const std::string &path)
-{
-    std::string text;
-    FILE *file = fopen(path.c_str(), "rb");
-    if (!file)
-        return text;
-    char chunk[4096];
-    size_t got;
-    while ((got = fread(chunk, 1, sizeof chunk, file)) > 0)
-        text.append(chunk, got);
-    fclose(file);
-    return text;
-}
 
 static size_t count_of(const std::string &text, const char *part)
 {
@@ -112,7 +77,7 @@ static bool wait_for(bool (*condition)(void *), void *context, int milliseconds)
 
 static bool two_pads_open(void *)
 {
-    return count_of(read_text(temp_path("pad_bench_dinput8.log")), "Acquire joystick") >= 2;
+    return count_of(read_file_bytes(temp_path("pad_bench_dinput8.log")), "Acquire joystick") >= 2;
 }
 
 static void report_idle(const char *what, HANDLE process)
@@ -177,7 +142,7 @@ int main(int argc, char **argv)
     if (!main_window.window || !wait_for(two_pads_open, NULL, 20000))
     {
         fprintf(stderr, "no launcher with two open pads (main window %s); the double's log:\n%s\n",
-                main_window.window ? "found" : "not found", read_text(temp_path("pad_bench_dinput8.log")).c_str());
+                main_window.window ? "found" : "not found", read_file_bytes(temp_path("pad_bench_dinput8.log")).c_str());
         code = 1;
     }
     else

@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "win_test_support.h"
 
 namespace
@@ -89,16 +90,6 @@ const program platform =
     },
     { "empty_step", "window_step" },
 };
-
-double now_ms(void)
-{
-    static LARGE_INTEGER frequency;
-    if (!frequency.QuadPart)
-        QueryPerformanceFrequency(&frequency);
-    LARGE_INTEGER counter;
-    QueryPerformanceCounter(&counter);
-    return counter.QuadPart * 1000.0 / frequency.QuadPart;
-}
 
 // "_Z13load_settingsv" -> "load_settings", "_direct3d_step" -> "direct3d_step".
 std::string plain_name(const std::string &symbol)
