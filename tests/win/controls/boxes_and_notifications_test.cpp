@@ -20,51 +20,13 @@
 
 namespace {
 
-const GUID PAD = make_guid(0xF00D, 5);
-const GUID PAD_MODEL = { 0x028E045E, 0, 0, { 0, 0, 'P', 'I', 'D', 'V', 'I', 'D' } };
 const char ENUMERATION[] = "EnumDevices type=4 ";
 // A file whose first section is the second player's: damaged at once.
 const char DAMAGED[] = "PLAYER 2:\"0000000000,00000,0000,000,0,00,00,00,00,0,0\":-1\r\n{\r\n\tthe player's bindings\r\n";
 const char PLAYERS_FILE[] = "a player's own file";
 
-bool write_file_bytes(const std::string &path, const std::string &bytes)
+struct boxes_and_notifications : first_start_test
 {
-    FILE *file = fopen(path.c_str(), "wb");
-    if (!file)
-        return false;
-    bool written = fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return fclose(file) == 0 && written;
-}
-
-std::string backup_name(const std::string &path, int n)
-{
-    return path + (n == 1 ? ".bak" : ".bak" + std::to_string(n));
-}
-
-struct boxes_and_notifications : ::testing::Test
-{
-    std::string path = data_file_path();
-    launcher_process launcher = {};
-
-    void SetUp() override
-    {
-        delete_project_key();
-        delete_data_file();
-        for (int n = 1; n <= 9; n++)
-            DeleteFileA(backup_name(path, n).c_str());
-        write_dinput8_scenario("controller \"Pad\" " + guid_text(PAD) + " " + guid_text(PAD_MODEL) +
-                               "\naxis 0 0 65535\n");
-        clear_dinput8_log();
-    }
-    void TearDown() override
-    {
-        kill_process(launcher);
-        // A damaged file left behind would greet the next test's start.
-        delete_data_file();
-        for (int n = 1; n <= 9; n++)
-            DeleteFileA(backup_name(path, n).c_str());
-    }
-
     HWND main_window_of_launcher(void)
     {
         std::vector<HWND> windows = find_process_windows(launcher.info.dwProcessId, "Main Window", NULL);
@@ -161,10 +123,10 @@ TEST_F(boxes_and_notifications, a_held_file_stays_when_it_is_let_go_under_its_wa
 TEST_F(boxes_and_notifications, a_damaged_file_without_room_for_a_backup_stays)
 {
     ASSERT_TRUE(write_file_bytes(path, DAMAGED));
-    for (int n = 1; n <= 9; n++)
-        ASSERT_TRUE(write_file_bytes(backup_name(path, n), "an older backup " + std::to_string(n)));
+    for (int n = 1; n <= NUM_DATA_FILE_BACKUPS; n++)
+        ASSERT_TRUE(write_file_bytes(data_file_backup_path(n), "an older backup " + std::to_string(n)));
     start_meeting_boxes({ "Error in controller data file: \"" + path + "\"",
-                          "Failed to keep \"" + path + "\" as \"" + backup_name(path, 9) +
+                          "Failed to keep \"" + path + "\" as \"" + data_file_backup_path(NUM_DATA_FILE_BACKUPS) +
                               "\"; it is left as it is" },
                         [&] { EXPECT_EQ(DAMAGED, read_file_bytes(path)); });
     expect_open_and_listed_once();
@@ -176,8 +138,8 @@ TEST_F(boxes_and_notifications, a_damaged_file_without_room_for_a_backup_stays)
 // message, and the player's file is not replaced by the defaults first.
 TEST_F(boxes_and_notifications, a_failed_listing_at_start_up_leaves_the_file)
 {
-    write_dinput8_scenario("controller \"Pad\" " + guid_text(PAD) + " " + guid_text(PAD_MODEL) +
-                           "\nfail enum_devices 0x80004005 from 1 to 1\n");
+    write_dinput8_scenario(controller_line("Pad", FIRST_START_PAD, FIRST_START_PAD_MODEL) +
+                           "fail enum_devices 0x80004005 from 1 to 1\n");
     ASSERT_TRUE(write_file_bytes(path, PLAYERS_FILE));
     launcher = start_gamecfg();
     ASSERT_TRUE(launcher.started);

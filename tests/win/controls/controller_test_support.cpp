@@ -127,6 +127,35 @@ void delete_data_file(void)
     DeleteFileA(data_file_path().c_str());
 }
 
+std::string data_file_backup_path(int n)
+{
+    return data_file_path() + (n == 1 ? ".bak" : ".bak" + std::to_string(n));
+}
+
+static void delete_data_file_and_backups(void)
+{
+    delete_data_file();
+    for (int n = 1; n <= NUM_DATA_FILE_BACKUPS; n++)
+        DeleteFileA(data_file_backup_path(n).c_str());
+}
+
+const GUID FIRST_START_PAD = make_guid(0xF00D, 5);
+const GUID FIRST_START_PAD_MODEL = { 0x028E045E, 0, 0, { 0, 0, 'P', 'I', 'D', 'V', 'I', 'D' } };
+
+void first_start_test::SetUp()
+{
+    delete_project_key();
+    delete_data_file_and_backups();
+    write_dinput8_scenario(controller_line("Pad", FIRST_START_PAD, FIRST_START_PAD_MODEL) + "axis 0 0 65535\n");
+    clear_dinput8_log();
+}
+
+void first_start_test::TearDown()
+{
+    kill_process(launcher);
+    delete_data_file_and_backups();
+}
+
 void run_launcher_messages(int milliseconds)
 {
     DWORD start = GetTickCount();

@@ -5,11 +5,15 @@
 // inside a nested message loop.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <windows.h>
 #include <functional>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "win_test_support.h"
 
 // Text form that the double's scenario takes.
 std::string guid_text(const GUID &guid);
@@ -41,6 +45,25 @@ std::string replaced(std::string text, const std::string &from, const std::strin
 std::string data_file_path(void);
 std::string data_file_bytes(void);
 void delete_data_file(void);
+// Its n-th backup, 1 to NUM_DATA_FILE_BACKUPS: ".bak", ".bak2" and on.
+const int NUM_DATA_FILE_BACKUPS = 9;
+std::string data_file_backup_path(int n);
+
+// gamecfg.exe started by a test as at a player's first start: no settings
+// key, no data file, none of its backups, and the double playing one pad
+// ("Pad", FIRST_START_PAD of the model FIRST_START_PAD_MODEL) with one
+// axis. After each test the launcher is ended and the files it left are
+// removed: a damaged one would greet the next test's start.
+extern const GUID FIRST_START_PAD;
+extern const GUID FIRST_START_PAD_MODEL;
+struct first_start_test : ::testing::Test
+{
+    std::string path = data_file_path();
+    launcher_process launcher = {};
+
+    void SetUp() override;
+    void TearDown() override;
+};
 
 // Starts the launcher in this process once (as its entry point does), with
 // the box recorder on; later calls do nothing.

@@ -19,9 +19,7 @@ namespace {
 
 // The Controllers page's place among the tabs.
 const int CONTROLLERS_TAB = 3;
-const GUID PAD = make_guid(0xF00D, 5);
-const GUID PAD_MODEL = { 0x028E045E, 0, 0, { 0, 0, 'P', 'I', 'D', 'V', 'I', 'D' } };
-// The pad's instance GUID as the data file writes it.
+// FIRST_START_PAD as the data file writes it.
 const char PAD_IN_FILE[] = "PLAYER 1:\"61453,4660,22136,0,0,0,0,0,0,0,5\":0\r\n";
 // Player 2's Accelerate key: W by default, Z as the player has it.
 const char PLAYER_2_DEFAULT_ACCELERATE[] = "\"Accelerate\"=\"W\"=12:17";
@@ -34,29 +32,8 @@ size_t player_2_keys(const std::string &file)
     return player == std::string::npos ? player : file.find("KEYBOARD MAPPINGS:", player);
 }
 
-bool write_file_bytes(const std::string &path, const std::string &bytes)
+struct data_file_end_to_end : first_start_test
 {
-    FILE *file = fopen(path.c_str(), "wb");
-    if (!file)
-        return false;
-    bool written = fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return fclose(file) == 0 && written;
-}
-
-struct data_file_end_to_end : ::testing::Test
-{
-    std::string path = data_file_path();
-    launcher_process launcher = {};
-
-    void SetUp() override
-    {
-        delete_project_key();
-        delete_data_file();
-        DeleteFileA((path + ".bak").c_str());
-        DeleteFileA((path + ".bak2").c_str());
-    }
-    void TearDown() override { kill_process(launcher); }
-
     // Starts gamecfg.exe and waits until its loop runs; the boxes it
     // showed meanwhile are closed and their texts given.
     std::vector<std::string> start(HWND *main)
@@ -112,8 +89,8 @@ struct data_file_end_to_end : ::testing::Test
 // pad and bindings, warn of nothing and need no backup.
 TEST_F(data_file_end_to_end, a_pad_named_with_a_line_feed_keeps_its_bindings_over_three_starts)
 {
-    write_dinput8_scenario("controller \"Pad\\nBroken\\tName\" " + guid_text(PAD) + " " + guid_text(PAD_MODEL) +
-                           "\naxis 0 0 65535\naxis 4 0 65535\n");
+    write_dinput8_scenario(controller_line("Pad\\nBroken\\tName", FIRST_START_PAD, FIRST_START_PAD_MODEL) +
+                           "axis 0 0 65535\naxis 4 0 65535\n");
     HWND main = NULL;
     EXPECT_EQ(std::vector<std::string>{}, start(&main));
     close(main);
@@ -146,7 +123,6 @@ TEST_F(data_file_end_to_end, a_pad_named_with_a_line_feed_keeps_its_bindings_ove
 // had chosen a joystick still has it.
 TEST_F(data_file_end_to_end, a_damaged_file_leaves_no_player_without_brake_or_steering)
 {
-    write_dinput8_scenario("controller \"Pad\" " + guid_text(PAD) + " " + guid_text(PAD_MODEL) + "\naxis 0 0 65535\n");
     HWND main = NULL;
     EXPECT_EQ(std::vector<std::string>{}, start(&main));
     choose_controller(main, 1);
@@ -178,7 +154,6 @@ struct unreadable_case
 // replaced, the old one kept as a backup.
 TEST_F(data_file_end_to_end, an_unreadable_file_is_left_as_it_is_with_one_warning)
 {
-    write_dinput8_scenario("controller \"Pad\" " + guid_text(PAD) + " " + guid_text(PAD_MODEL) + "\naxis 0 0 65535\n");
     const unreadable_case cases[] = {
         { "locked by another program", [](const std::string &path) -> std::function<void(void)> {
               HANDLE lock = CreateFileA(path.c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
@@ -235,8 +210,6 @@ TEST_F(data_file_end_to_end, an_unreadable_file_is_left_as_it_is_with_one_warnin
 // wins, and the file it replaces is kept.
 TEST_F(data_file_end_to_end, a_file_changed_while_open_is_read_again_and_kept_under_a_change)
 {
-    write_dinput8_scenario("controller \"Pad\" " + guid_text(PAD) + " " + guid_text(PAD_MODEL) + "\naxis 0 0 65535\n");
-    clear_dinput8_log();
     HWND main = NULL;
     EXPECT_EQ(std::vector<std::string>{}, start(&main));
     std::string file = data_file_bytes();

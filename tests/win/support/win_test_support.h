@@ -97,6 +97,8 @@ std::string long_app_data_folder(size_t length);
 // The folder of the running test program (the test game tree's config).
 std::string test_program_folder(void);
 std::string read_file_bytes(const std::string &path);
+// The whole file made these bytes; false when it cannot be written.
+bool write_file_bytes(const std::string &path, const std::string &bytes);
 bool file_exists(const std::string &path);
 // The system's text for an error code, as the launcher shows it (it
 // differs between Windows versions and Wine).
