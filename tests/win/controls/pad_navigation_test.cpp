@@ -158,6 +158,17 @@ protected:
             page = FindWindowExA(tab, page, NULL, NULL);
         return page ? GetDlgItem(page, id) : NULL;
     }
+    // Select opens the drop-down list, the hat moves one row in it and
+    // button closes it: Select takes the row, Back leaves the list as it was.
+    void move_in_list(HWND combo, int direction, int button)
+    {
+        press_button(0);
+        ASSERT_TRUE(wait_until([&] { return SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0) != 0; }, 5000));
+        push_hat(direction);
+        Sleep(200);
+        press_button(button);
+        ASSERT_TRUE(wait_until([&] { return SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0) == 0; }, 5000));
+    }
     void to_page(int index)
     {
         while (page() != index)
@@ -189,12 +200,7 @@ TEST_F(pad_navigation, a_pad_alone_sets_up_the_game_and_starts_it)
     int mode = (int) SendMessageA(resolution, CB_GETCURSEL, 0, 0);
     std::string stored_mode;
     read_project_string("Resolution", &stored_mode);
-    press_button(0);
-    ASSERT_TRUE(wait_until([&] { return SendMessageA(resolution, CB_GETDROPPEDSTATE, 0, 0) != 0; }, 5000));
-    push_hat(mode == modes - 1 ? UP : DOWN);
-    Sleep(200);
-    press_button(0);
-    ASSERT_TRUE(wait_until([&] { return SendMessageA(resolution, CB_GETDROPPEDSTATE, 0, 0) == 0; }, 5000));
+    ASSERT_NO_FATAL_FAILURE(move_in_list(resolution, mode == modes - 1 ? UP : DOWN, 0));
     std::string new_mode;
     EXPECT_TRUE(wait_until([&] { return read_project_string("Resolution", &new_mode) && new_mode != stored_mode; },
                            5000)) << stored_mode;
@@ -244,11 +250,7 @@ TEST_F(pad_navigation, a_pad_alone_sets_up_the_game_and_starts_it)
     push_hat(DOWN);
     HWND controllers = page_control(CONTROLLER_LIST);
     ASSERT_TRUE(focus_becomes(controllers));
-    press_button(0);
-    ASSERT_TRUE(wait_until([&] { return SendMessageA(controllers, CB_GETDROPPEDSTATE, 0, 0) != 0; }, 5000));
-    push_hat(DOWN);
-    Sleep(200);
-    press_button(0);
+    ASSERT_NO_FATAL_FAILURE(move_in_list(controllers, DOWN, 0));
     ASSERT_TRUE(wait_until([&] { return SendMessageA(controllers, CB_GETCURSEL, 0, 0) == 1; }, 5000));
     EXPECT_TRUE(wait_until([&] { return IsWindowEnabled(page_control(CONTROLLER_TYPE_LIST)) != FALSE; }, 5000));
     push_hat(DOWN);
@@ -353,10 +355,7 @@ TEST_F(pad_navigation, a_noisy_stick_at_rest_moves_nothing)
     for (int i = 0; i < 4; i++)
         for (size_t at; (at = file.find(hat[i])) != std::string::npos;)
             file.replace(at, strlen(hat[i]), stick[i]);
-    FILE *out = fopen(data_file_path().c_str(), "wb");
-    ASSERT_TRUE(out);
-    fwrite(file.data(), 1, file.size(), out);
-    fclose(out);
+    ASSERT_TRUE(write_file_bytes(data_file_path(), file));
 
     write_scenario("noise x 6000\nnoise y 6000\nstate x=36000 y=30000\n");
     start();
@@ -496,12 +495,7 @@ TEST_F(pad_navigation, back_closes_an_open_list_unchanged)
     int modes = (int) SendMessageA(resolution, CB_GETCOUNT, 0, 0);
     std::string stored_mode;
     read_project_string("Resolution", &stored_mode);
-    press_button(0);
-    ASSERT_TRUE(wait_until([&] { return SendMessageA(resolution, CB_GETDROPPEDSTATE, 0, 0) != 0; }, 5000));
-    push_hat(mode == modes - 1 ? UP : DOWN);
-    Sleep(200);
-    press_button(1);
-    ASSERT_TRUE(wait_until([&] { return SendMessageA(resolution, CB_GETDROPPEDSTATE, 0, 0) == 0; }, 5000));
+    ASSERT_NO_FATAL_FAILURE(move_in_list(resolution, mode == modes - 1 ? UP : DOWN, 1));
     Sleep(300);
     EXPECT_EQ(mode, (int) SendMessageA(resolution, CB_GETCURSEL, 0, 0));
     std::string now;
