@@ -141,6 +141,15 @@ public:
     {
         return wait_until([&] { return combo_count(control(CONTROLLER_LIST)) == count; }, 10000);
     }
+    // The one pad attached unplugged, and plugged in again as scenario
+    // says (on another port).
+    void move_pad(const std::string &scenario) const
+    {
+        replug("", DBT_DEVICEREMOVECOMPLETE);
+        ASSERT_TRUE(wait_for_controllers(1));
+        replug(scenario, DBT_DEVICEARRIVAL);
+        ASSERT_TRUE(wait_for_controllers(2));
+    }
     int close()
     {
         PostMessageA(main, WM_CLOSE, 0, 0);
@@ -160,6 +169,12 @@ public:
     {
         std::vector<HWND> found = find_process_windows(process.info.dwProcessId, "CTRL_CFG_WINDOW", NULL);
         return found.empty() ? NULL : found[0];
+    }
+    // OK in the Configuration window, which then goes.
+    void press_config_ok(HWND window) const
+    {
+        PostMessageA(window, WM_COMMAND, MAKEWPARAM(OK_BUTTON, BN_CLICKED), (LPARAM) GetDlgItem(window, OK_BUTTON));
+        ASSERT_TRUE(wait_until([&] { return config_window() == NULL; }, 5000));
     }
 
     launcher_process process = {};
@@ -190,10 +205,21 @@ void remove_first_binding(const launcher &run)
     select_remote_row(list, 0);
     ASSERT_EQ(0, (int) SendMessageA(list, LVM_GETSELECTIONMARK, 0, 0)) << "the row is not selected";
     PostMessageA(window, WM_COMMAND, MAKEWPARAM(REMOVE_BUTTON, BN_CLICKED), (LPARAM) GetDlgItem(window, REMOVE_BUTTON));
-    PostMessageA(window, WM_COMMAND, MAKEWPARAM(OK_BUTTON, BN_CLICKED), (LPARAM) GetDlgItem(window, OK_BUTTON));
-    ASSERT_TRUE(wait_until([&] { return run.config_window() == NULL; }, 5000));
+    ASSERT_NO_FATAL_FAILURE(run.press_config_ok(window));
     for (const foreign_box &box : find_process_boxes(run.process))
         ADD_FAILURE() << "a box after the window: " << box.text;
+}
+
+// Starts a capture for the first row ("User Interface - Up") of the
+// Configuration window; the pad then does what scenario says.
+void start_first_row_capture(HWND window, const std::string &scenario)
+{
+    HWND assign = GetDlgItem(window, ASSIGN_BUTTON);
+    select_remote_row(GetDlgItem(window, ACTION_LIST), 0);
+    ASSERT_TRUE(wait_until([&] { return IsWindowEnabled(assign) != FALSE; }, 5000)) << "no row selected";
+    write_dinput8_scenario(scenario);
+    PostMessageA(window, WM_COMMAND, MAKEWPARAM(ASSIGN_BUTTON, BN_CLICKED), (LPARAM) assign);
+    ASSERT_TRUE(wait_until([&] { return !IsWindowEnabled(assign); }, 5000)) << "no capture started";
 }
 
 // The first action line of the first map that the device line starts.
@@ -350,13 +376,8 @@ TEST_F(controllers_come_and_go, a_notification_during_a_capture_waits_for_it)
     HWND window = open_config_window(run);
     ASSERT_NE(nullptr, window);
     HWND assign = GetDlgItem(window, ASSIGN_BUTTON);
-    select_remote_row(GetDlgItem(window, ACTION_LIST), 0);
-    ASSERT_TRUE(wait_until([&] { return IsWindowEnabled(assign) != FALSE; }, 5000)) << "no row selected";
-
     // The button comes down 4 s after the capture takes the pad.
-    write_dinput8_scenario(stick + "state after 4000 ms b2=128\n");
-    PostMessageA(window, WM_COMMAND, MAKEWPARAM(ASSIGN_BUTTON, BN_CLICKED), (LPARAM) assign);
-    ASSERT_TRUE(wait_until([&] { return !IsWindowEnabled(assign); }, 5000)) << "no capture started";
+    ASSERT_NO_FATAL_FAILURE(start_first_row_capture(window, stick + "state after 4000 ms b2=128\n"));
     run.notify(DBT_DEVNODES_CHANGED);
     // Well past the moment a listing would come outside a capture.
     Sleep(1500);
@@ -369,8 +390,7 @@ TEST_F(controllers_come_and_go, a_notification_during_a_capture_waits_for_it)
     run.replug("", DBT_DEVICEREMOVECOMPLETE);
     ASSERT_TRUE(run.wait_for_controllers(1));
     EXPECT_EQ(window, run.config_window()) << "the window closed with its pad";
-    PostMessageA(window, WM_COMMAND, MAKEWPARAM(OK_BUTTON, BN_CLICKED), (LPARAM) GetDlgItem(window, OK_BUTTON));
-    ASSERT_TRUE(wait_until([&] { return run.config_window() == NULL; }, 5000));
+    ASSERT_NO_FATAL_FAILURE(run.press_config_ok(window));
     // Written once the window has gone.
     EXPECT_TRUE(wait_until([] { return data_file_bytes().find(keyboard_player_line(1)) != std::string::npos; }, 5000));
     std::string file = data_file_bytes();
@@ -460,10 +480,7 @@ TEST_F(controllers_come_and_go, the_players_choice_follows_the_pad_to_another_po
         EXPECT_EQ(1, combo_selection(run.control(CONTROLLER_TYPE_LIST)));
 
         // And moved again while the launcher is open.
-        run.replug("", DBT_DEVICEREMOVECOMPLETE);
-        ASSERT_TRUE(run.wait_for_controllers(1));
-        run.replug(pad("Pad", PAD_A_PORT_3), DBT_DEVICEARRIVAL);
-        ASSERT_TRUE(run.wait_for_controllers(2));
+        ASSERT_NO_FATAL_FAILURE(run.move_pad(pad("Pad", PAD_A_PORT_3)));
         EXPECT_EQ(1, combo_selection(run.control(CONTROLLER_LIST)));
         EXPECT_EQ(1, combo_selection(run.control(CONTROLLER_TYPE_LIST)));
         EXPECT_NE(std::string::npos, data_file_bytes().find(player_line(1, PAD_A_PORT_3, 1)));
@@ -472,16 +489,35 @@ TEST_F(controllers_come_and_go, the_players_choice_follows_the_pad_to_another_po
     }
 }
 
-TEST_F(controllers_come_and_go, two_new_units_of_a_model_share_no_map_left_behind)
+// The player's pad, with a type of its own, is away, and units of its
+// model come on ports 2 and 3: the one on port 2 takes its map and its
+// player, the one on port 3 gets the defaults, not that map once more;
+// whether the map moves at that start or moved to port 2 at the start
+// before.
+TEST_F(controllers_come_and_go, two_units_of_a_model_share_no_map_that_moved)
 {
-    start_and_choose(pad("Pad", PAD_A), 1, 1, 2);
-    launcher run(pad("Pad", PAD_A_PORT_2) + pad("Pad", PAD_A_PORT_3));
-    ASSERT_TRUE(run.ready());
-    std::string file = data_file_bytes();
-    EXPECT_EQ(2u, count_of(file, device_line(PAD_A_PORT_2, MODEL, "Pad", 2))) << file;
-    EXPECT_EQ(2u, count_of(file, device_line(PAD_A_PORT_3, MODEL, "Pad", 0))) << file;
-    EXPECT_NE(std::string::npos, file.find(player_line(1, PAD_A_PORT_2, 2)));
-    EXPECT_EQ(0, run.close());
+    const bool moved_the_start_before[] = { false, true };
+    for (bool moved_before : moved_the_start_before)
+    {
+        SCOPED_TRACE(moved_before ? "moved to port 2 the start before" : "both new at that start");
+        delete_data_file();
+        delete_project_key();
+        start_and_choose(pad("Pad", PAD_A), 1, 1, 2);
+        if (moved_before)
+        {
+            launcher run(pad("Pad", PAD_A_PORT_2));
+            ASSERT_TRUE(run.ready());
+            EXPECT_EQ(0, run.close());
+        }
+        launcher run(pad("Pad", PAD_A_PORT_2) + pad("Pad", PAD_A_PORT_3));
+        ASSERT_TRUE(run.ready());
+        std::string file = data_file_bytes();
+        EXPECT_EQ(2u, count_of(file, device_line(PAD_A_PORT_2, MODEL, "Pad", 2))) << file;
+        EXPECT_EQ(2u, count_of(file, device_line(PAD_A_PORT_3, MODEL, "Pad", 0))) << file;
+        EXPECT_EQ(std::string::npos, file.find(file_guid(PAD_A))) << file;
+        EXPECT_NE(std::string::npos, file.find(player_line(1, PAD_A_PORT_2, 2)));
+        EXPECT_EQ(0, run.close());
+    }
 }
 
 // The pad on another port, then back on its first: its player and the
@@ -500,10 +536,7 @@ TEST_F(controllers_come_and_go, a_pad_back_on_its_first_port_is_its_players_with
             return first_action_line(data_file_bytes(), device_line(PAD_A_PORT_2, MODEL, "Pad", 1)) == unbound;
         }, 5000)) << data_file_bytes();
 
-        run.replug("", DBT_DEVICEREMOVECOMPLETE);
-        ASSERT_TRUE(run.wait_for_controllers(1));
-        run.replug(pad("Pad", PAD_A), DBT_DEVICEARRIVAL);
-        ASSERT_TRUE(run.wait_for_controllers(2));
+        ASSERT_NO_FATAL_FAILURE(run.move_pad(pad("Pad", PAD_A)));
         EXPECT_EQ(1, combo_selection(run.control(CONTROLLER_LIST))) << "back on its first port, not the player's";
         EXPECT_EQ(1, combo_selection(run.control(CONTROLLER_TYPE_LIST)));
         EXPECT_TRUE(wait_until([] { return data_file_bytes().find(player_line(1, PAD_A, 1)) != std::string::npos; },
@@ -527,26 +560,6 @@ TEST_F(controllers_come_and_go, a_pad_back_on_its_first_port_is_its_players_with
     EXPECT_EQ(unbound, first_action_line(file, device_line(PAD_A, MODEL, "Pad", 1))) << file;
     EXPECT_EQ(1, combo_selection(run.control(CONTROLLER_LIST)));
     EXPECT_EQ(guid_text(PAD_A), remembered(1));
-    EXPECT_EQ(0, run.close());
-}
-
-// A pad moved to port 2 took its map; at the next start a second pad of
-// the model on port 3 gets the defaults, not that map once more.
-TEST_F(controllers_come_and_go, a_map_that_moved_is_not_handed_on_again_at_the_next_start)
-{
-    start_and_choose(pad("Pad", PAD_A), 1, 1, 2);
-    {
-        launcher run(pad("Pad", PAD_A_PORT_2));
-        ASSERT_TRUE(run.ready());
-        EXPECT_EQ(0, run.close());
-    }
-    launcher run(pad("Pad", PAD_A_PORT_2) + pad("Pad", PAD_A_PORT_3));
-    ASSERT_TRUE(run.ready());
-    std::string file = data_file_bytes();
-    EXPECT_EQ(2u, count_of(file, device_line(PAD_A_PORT_2, MODEL, "Pad", 2))) << file;
-    EXPECT_EQ(2u, count_of(file, device_line(PAD_A_PORT_3, MODEL, "Pad", 0))) << file;
-    EXPECT_EQ(std::string::npos, file.find(file_guid(PAD_A))) << file;
-    EXPECT_NE(std::string::npos, file.find(player_line(1, PAD_A_PORT_2, 2)));
     EXPECT_EQ(0, run.close());
 }
 
@@ -609,13 +622,10 @@ TEST_F(controllers_come_and_go, a_d_pad_that_reports_axes_is_captured_as_the_pla
     HWND window = open_config_window(run);
     ASSERT_NE(nullptr, window);
     HWND assign = GetDlgItem(window, ASSIGN_BUTTON);
-    select_remote_row(GetDlgItem(window, ACTION_LIST), 0);
-    write_dinput8_scenario(dpad + "state after 1000 ms y=0\nstate after 3000 ms b3=128\n");
-    PostMessageA(window, WM_COMMAND, MAKEWPARAM(ASSIGN_BUTTON, BN_CLICKED), (LPARAM) assign);
-    ASSERT_TRUE(wait_until([&] { return !IsWindowEnabled(assign); }, 5000)) << "no capture started";
+    ASSERT_NO_FATAL_FAILURE(
+        start_first_row_capture(window, dpad + "state after 1000 ms y=0\nstate after 3000 ms b3=128\n"));
     ASSERT_TRUE(wait_until([&] { return IsWindowEnabled(assign) != FALSE; }, 10000)) << "the capture did not end";
-    PostMessageA(window, WM_COMMAND, MAKEWPARAM(OK_BUTTON, BN_CLICKED), (LPARAM) GetDlgItem(window, OK_BUTTON));
-    ASSERT_TRUE(wait_until([&] { return run.config_window() == NULL; }, 5000));
+    ASSERT_NO_FATAL_FAILURE(run.press_config_ok(window));
     EXPECT_TRUE(wait_until([&] {
         return first_action_line(data_file_bytes(), device_line(PAD_A, MODEL, "Pad A", 0))
                == "\t\t\t\"User Interface - Up\"=\"Y Axis -\"=1:0\r\n";
@@ -641,10 +651,7 @@ TEST_F(controllers_come_and_go, a_pad_unplugged_names_the_keys_its_player_now_sh
     start_and_choose(pad("Pad A", PAD_A), 1, 1);
     std::string shared = replaced(data_file_bytes(), "\t\t\"Accelerate\"=\"W\"=12:17\r\n",
                                   "\t\t\"Accelerate\"=\"Up\"=12:200\r\n");
-    FILE *file = fopen(data_file_path().c_str(), "wb");
-    ASSERT_NE(nullptr, file);
-    fwrite(shared.data(), 1, shared.size(), file);
-    fclose(file);
+    ASSERT_TRUE(write_file_bytes(data_file_path(), shared));
 
     launcher run(pad("Pad A", PAD_A));
     ASSERT_TRUE(run.ready());
