@@ -2,10 +2,10 @@
 // the changed button, and which control wins a pass.
 #include <gtest/gtest.h>
 
-#include <string.h>
 #include <vector>
 
 #include "capture_logic.h"
+#include "resting_reading.h"
 
 namespace {
 
@@ -163,16 +163,6 @@ int32_t confirm(int mapping_code, void *context)
     return fake->values[mapping_code];
 }
 
-capture_reading resting(void)
-{
-    capture_reading reading;
-    memset(&reading, 0, sizeof reading);
-    for (int32_t &axis : reading.axes)
-        axis = 32767;
-    reading.hat = 0xFFFFFFFF;
-    return reading;
-}
-
 struct pass_case
 {
     const char *what;
@@ -210,8 +200,8 @@ TEST(joystick_pass, precedence_axis_then_hat_then_button)
     reset_axis_ranges();
     for (const pass_case &c : cases)
     {
-        capture_reading baseline = resting();
-        capture_reading current = resting();
+        capture_reading baseline = resting_reading();
+        capture_reading current = resting_reading();
         fake_confirmation fake;
         for (int32_t &value : fake.values)
             value = 32767;
@@ -241,8 +231,8 @@ TEST(joystick_pass, precedence_axis_then_hat_then_button)
 TEST(joystick_pass, negative_side_and_order_of_axes)
 {
     reset_axis_ranges();
-    capture_reading baseline = resting();
-    capture_reading current = resting();
+    capture_reading baseline = resting_reading();
+    capture_reading current = resting_reading();
     current.axes[AXIS_Y] = 1000;   // pushed low
     current.axes[AXIS_RZ] = 64000; // pushed high, later in the order
     fake_confirmation fake;
@@ -265,7 +255,7 @@ TEST(joystick_pass, a_d_pad_reporting_axes_is_taken_in_either_direction)
     reset_axis_ranges();
     for (const auto &press : presses)
     {
-        capture_reading baseline = resting();
+        capture_reading baseline = resting_reading();
         baseline.axes[AXIS_X] = baseline.axes[AXIS_Y] = 32511;
         capture_reading current = baseline;
         current.axes[press.axis] = press.value;
@@ -282,7 +272,7 @@ TEST(joystick_pass, a_d_pad_reporting_axes_is_taken_in_either_direction)
 TEST(joystick_pass, noisy_pedals_resting_at_the_top_leave_the_button)
 {
     reset_axis_ranges();
-    capture_reading baseline = resting();
+    capture_reading baseline = resting_reading();
     baseline.axes[AXIS_Y] = 65535;
     baseline.axes[AXIS_RZ] = 65534;
     fake_confirmation fake;
@@ -317,8 +307,8 @@ TEST(joystick_pass, axis_with_an_empty_or_inverted_range_is_not_watched)
     {
         reset_axis_ranges();
         set_axis_range(AXIS_X, r.minimum, r.maximum);
-        capture_reading baseline = resting();
-        capture_reading current = resting();
+        capture_reading baseline = resting_reading();
+        capture_reading current = resting_reading();
         current.axes[AXIS_X] = 32770;
         current.buttons[2] = 0x80;
         fake_confirmation fake;

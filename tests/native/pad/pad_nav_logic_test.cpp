@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "pad_nav_logic.h"
+#include "resting_reading.h"
 
 namespace {
 
@@ -13,19 +14,9 @@ const pad_axis_range DEFAULT_RANGES[NUM_CAPTURE_AXES] = {
     { 0, 65535 }, { 0, 65535 }, { 0, 65535 }, { 0, 65535 },
 };
 
-capture_reading resting(void)
-{
-    capture_reading reading;
-    memset(&reading, 0, sizeof reading);
-    for (int32_t &axis : reading.axes)
-        axis = 32767;
-    reading.hat = 0xFFFFFFFF;
-    return reading;
-}
-
 TEST(pad_binding, buttons_hat_directions_and_unbound)
 {
-    capture_reading reading = resting();
+    capture_reading reading = resting_reading();
     reading.buttons[3] = 0x80;
     reading.buttons[4] = 0x01;
     EXPECT_TRUE(pad_binding_held(BUTTON, 3, &reading, DEFAULT_RANGES, 0));
@@ -94,7 +85,7 @@ TEST(pad_binding, a_stick_counts_beyond_half_its_travel_and_lets_go_within_35_pe
     };
     for (const axis_case &c : cases)
     {
-        capture_reading reading = resting();
+        capture_reading reading = resting_reading();
         reading.axes[AXIS_Y] = c.value;
         EXPECT_EQ(c.held, pad_binding_held(AXIS_Y, c.direction, &reading, DEFAULT_RANGES, c.was_held) != 0)
             << c.value << " direction " << c.direction << " was held " << c.was_held;
@@ -105,7 +96,7 @@ TEST(pad_binding, a_stick_counts_beyond_half_its_travel_and_lets_go_within_35_pe
     memcpy(ranges, DEFAULT_RANGES, sizeof ranges);
     ranges[AXIS_X] = { -1000, 1000 };
     ranges[AXIS_Z] = { 5, 5 };
-    capture_reading reading = resting();
+    capture_reading reading = resting_reading();
     reading.axes[AXIS_X] = -501;
     reading.axes[AXIS_Z] = 5;
     EXPECT_TRUE(pad_binding_held(AXIS_X, 0, &reading, ranges, 0));
@@ -123,7 +114,7 @@ TEST(pad_binding, noise_around_the_line_is_one_press)
     int held = 0, presses = 0;
     for (int32_t value : wobble)
     {
-        capture_reading reading = resting();
+        capture_reading reading = resting_reading();
         reading.axes[AXIS_X] = value;
         int now = pad_binding_held(AXIS_X, 1, &reading, DEFAULT_RANGES, held);
         presses += now && !held;
