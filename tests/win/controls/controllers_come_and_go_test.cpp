@@ -210,10 +210,14 @@ void remove_first_binding(const launcher &run)
         ADD_FAILURE() << "a box after the window: " << box.text;
 }
 
-// Starts a capture for the first row ("User Interface - Up") of the
-// Configuration window; the pad then does what scenario says.
-void start_first_row_capture(HWND window, const std::string &scenario)
+// The first player takes the first pad listed, opens the Configuration
+// window (in *window_out) and starts a capture for its first row ("User
+// Interface - Up"); the pad then does what scenario says.
+void start_first_row_capture(const launcher &run, const std::string &scenario, HWND *window_out)
 {
+    run.choose(CONTROLLER_LIST, 1);
+    HWND window = *window_out = open_config_window(run);
+    ASSERT_NE(nullptr, window) << "no Configuration window";
     HWND assign = GetDlgItem(window, ASSIGN_BUTTON);
     select_remote_row(GetDlgItem(window, ACTION_LIST), 0);
     ASSERT_TRUE(wait_until([&] { return IsWindowEnabled(assign) != FALSE; }, 5000)) << "no row selected";
@@ -371,13 +375,10 @@ TEST_F(controllers_come_and_go, a_notification_during_a_capture_waits_for_it)
     std::string stick = pad("Pad A", PAD_A) + "axis 0 0 65535\naxis 4 0 65535\n";
     launcher run(stick);
     ASSERT_TRUE(run.ready());
-    run.choose(CONTROLLER_LIST, 1);
-
-    HWND window = open_config_window(run);
-    ASSERT_NE(nullptr, window);
-    HWND assign = GetDlgItem(window, ASSIGN_BUTTON);
+    HWND window = NULL;
     // The button comes down 4 s after the capture takes the pad.
-    ASSERT_NO_FATAL_FAILURE(start_first_row_capture(window, stick + "state after 4000 ms b2=128\n"));
+    ASSERT_NO_FATAL_FAILURE(start_first_row_capture(run, stick + "state after 4000 ms b2=128\n", &window));
+    HWND assign = GetDlgItem(window, ASSIGN_BUTTON);
     run.notify(DBT_DEVNODES_CHANGED);
     // Well past the moment a listing would come outside a capture.
     Sleep(1500);
@@ -618,12 +619,10 @@ TEST_F(controllers_come_and_go, a_d_pad_that_reports_axes_is_captured_as_the_pla
     const std::string dpad = pad("Pad A", PAD_A) + "axis 0 0 65535\naxis 4 0 65535\nstate x=32511 y=32511\n";
     launcher run(dpad);
     ASSERT_TRUE(run.ready());
-    run.choose(CONTROLLER_LIST, 1);
-    HWND window = open_config_window(run);
-    ASSERT_NE(nullptr, window);
-    HWND assign = GetDlgItem(window, ASSIGN_BUTTON);
+    HWND window = NULL;
     ASSERT_NO_FATAL_FAILURE(
-        start_first_row_capture(window, dpad + "state after 1000 ms y=0\nstate after 3000 ms b3=128\n"));
+        start_first_row_capture(run, dpad + "state after 1000 ms y=0\nstate after 3000 ms b3=128\n", &window));
+    HWND assign = GetDlgItem(window, ASSIGN_BUTTON);
     ASSERT_TRUE(wait_until([&] { return IsWindowEnabled(assign) != FALSE; }, 10000)) << "the capture did not end";
     ASSERT_NO_FATAL_FAILURE(run.press_config_ok(window));
     EXPECT_TRUE(wait_until([&] {

@@ -124,7 +124,8 @@ protected:
                                more);
     }
 
-    void start(void)
+    // gamecfg.exe started and on its Display page.
+    void start_launcher(void)
     {
         clear_dinput8_log();
         launcher = start_gamecfg();
@@ -133,8 +134,13 @@ protected:
         ASSERT_NE(nullptr, main);
         // The window shows before its controls are made.
         ASSERT_TRUE(wait_until([&] { return (tab = GetDlgItem(main, MAIN_TAB_CONTROL)) != NULL; }, 10000));
-        ASSERT_TRUE(wait_until([&] { return file_exists(data_file_path()); }, 10000));
         ASSERT_TRUE(wait_until([&] { return page_control(5) != NULL; }, 10000)) << "no Display page";
+    }
+    // The same with the pad attached, its bindings in the file.
+    void start(void)
+    {
+        ASSERT_NO_FATAL_FAILURE(start_launcher());
+        ASSERT_TRUE(wait_until([&] { return file_exists(data_file_path()); }, 10000));
         // The pad's device is open once the launcher is in front.
         ASSERT_TRUE(wait_until([&] { return dinput8_log_has("SetEventNotification joystick set")
                                             && dinput8_log_has("Acquire joystick"); }, 10000))
@@ -441,13 +447,7 @@ namespace {
 TEST_F(pad_navigation, a_pad_plugged_in_later_drives_the_launcher)
 {
     write_dinput8_scenario("");
-    clear_dinput8_log();
-    launcher = start_gamecfg();
-    ASSERT_TRUE(launcher.started);
-    main = wait_for_main_window(launcher, 30000);
-    ASSERT_NE(nullptr, main);
-    ASSERT_TRUE(wait_until([&] { return (tab = GetDlgItem(main, MAIN_TAB_CONTROL)) != NULL; }, 10000));
-    ASSERT_TRUE(wait_until([&] { return page_control(5) != NULL; }, 10000));
+    ASSERT_NO_FATAL_FAILURE(start_launcher());
     HWND adapter = page_control(5);
     ASSERT_TRUE(focus_becomes(adapter));
 
