@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "file_bytes.h"
+
 namespace same_lines_detail
 {
 // Lines as they are in the bytes, each with its line end, so a missing
@@ -86,11 +88,7 @@ inline testing::AssertionResult same_as_golden(const char *actual_expression, co
     const char *update = getenv("GAMECFG_UPDATE_GOLDEN");
     if (update && *update)
     {
-        FILE *file = fopen(path.c_str(), "wb");
-        bool written = file && fwrite(actual.data(), 1, actual.size(), file) == actual.size();
-        if (file && fclose(file) != 0)
-            written = false;
-        if (!written)
+        if (!write_file_bytes(path, actual))
             return testing::AssertionFailure() << "cannot write the golden file " << path;
         printf("golden file written: %s\n", path.c_str());
         return testing::AssertionSuccess();

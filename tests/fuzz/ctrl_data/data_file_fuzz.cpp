@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     read_controller_data_file();
     write_controller_data_file();
-    std::string first = fuzz_read_file(path);
+    std::string first = read_file_bytes(path);
     if (!native_platform::warnings.empty() && native_platform::warnings.back().rfind("Failed to write", 0) == 0)
         abort();
 
@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (read_controller_data_file() != 1 || !native_platform::warnings.empty())
         abort();
     write_controller_data_file();
-    if (fuzz_read_file(path) != first)
+    if (read_file_bytes(path) != first)
         abort();
     return 0;
 }

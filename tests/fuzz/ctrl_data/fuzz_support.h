@@ -12,6 +12,7 @@
 
 #include "ctrl_db.h"
 #include "ctrl_file.h"
+#include "file_bytes.h"
 #include "native_platform.h"
 
 inline const std::string &fuzz_root(void)
@@ -49,16 +50,3 @@ inline void fuzz_write_file(const std::string &path, const uint8_t *data, size_t
     fclose(file);
 }
 
-inline std::string fuzz_read_file(const std::string &path)
-{
-    std::string bytes;
-    FILE *file = fopen(path.c_str(), "rb");
-    if (!file)
-        return bytes;
-    char buffer[4096];
-    size_t count;
-    while ((count = fread(buffer, 1, sizeof buffer, file)) > 0)
-        bytes.append(buffer, count);
-    fclose(file);
-    return bytes;
-}

@@ -355,10 +355,7 @@ TEST_F(second_player_on_a_pad, ok_closes_without_a_box)
     std::string file = read_file_bytes(path);
     file = replaced(file, "PLAYER 2:\"0000000000,00000,0000,000,0,00,00,00,00,0,0\":-1\r\n", pad_line);
     file = replaced(file, "\t\t\"Accelerate\"=\"Up\"=12:200\r\n", "\t\t\"Accelerate\"=\"W\"=12:17\r\n");
-    FILE *out = fopen(path.c_str(), "wb");
-    ASSERT_TRUE(out);
-    fwrite(file.data(), 1, file.size(), out);
-    fclose(out);
+    ASSERT_TRUE(write_file_bytes(path, file));
 
     main = start_launcher(launcher, path);
     ASSERT_NE(nullptr, main);

@@ -103,11 +103,7 @@ protected:
         RemoveDirectoryA((path + ".new").c_str());
         DeleteFileA((path + ".bak").c_str());
         if (had_file)
-        {
-            FILE *file = fopen(path.c_str(), "wb");
-            fwrite(saved.data(), 1, saved.size(), file);
-            fclose(file);
-        }
+            write_file_bytes(path, saved);
         else
             DeleteFileA(path.c_str());
     }
@@ -203,9 +199,7 @@ TEST_F(data_file_test, failed_write_keeps_the_old_file_and_warns)
 TEST_F(data_file_test, damaged_file_is_kept_as_backup)
 {
     std::string damaged = "PLAYER 2:\r\n";
-    FILE *file = fopen(path.c_str(), "wb");
-    fwrite(damaged.data(), 1, damaged.size(), file);
-    fclose(file);
+    ASSERT_TRUE(write_file_bytes(path, damaged));
     EXPECT_EQ(read_controller_data_file(), 0);
     back_up_controller_data_file();
     write_controller_data_file();

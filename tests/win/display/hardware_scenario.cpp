@@ -12,12 +12,7 @@
 void write_scenario(const char *variable, const char *file_name, const std::string &text)
 {
     std::string path = test_program_folder() + "\\" + file_name;
-    FILE *file = fopen(path.c_str(), "wb");
-    if (file)
-    {
-        fwrite(text.data(), 1, text.size(), file);
-        fclose(file);
-    }
+    write_file_bytes(path, text);
     SetEnvironmentVariableA(variable, path.c_str());
 }
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "file_bytes.h"
+
 // GoogleTest prints a window handle in a failure as the window it is
 // (describe_window), not as a number.
 void PrintTo(HWND window, std::ostream *os);
@@ -96,9 +98,6 @@ std::string long_app_data_folder(size_t length);
 
 // The folder of the running test program (the test game tree's config).
 std::string test_program_folder(void);
-std::string read_file_bytes(const std::string &path);
-// The whole file made these bytes; false when it cannot be written.
-bool write_file_bytes(const std::string &path, const std::string &bytes);
 bool file_exists(const std::string &path);
 // The system's text for an error code, as the launcher shows it (it
 // differs between Windows versions and Wine).
