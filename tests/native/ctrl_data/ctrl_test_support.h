@@ -14,6 +14,7 @@
 #include "ctrl_db.h"
 #include "ctrl_file.h"
 #include "ctrl_def.h"
+#include "test_guids.h"
 #include "native_platform.h"
 
 inline std::string read_bytes(const std::string &path)
@@ -55,27 +56,6 @@ inline std::string lf_to_crlf(const std::string &text)
         result += c;
     }
     return result;
-}
-
-inline GUID make_guid(uint32_t data1, uint16_t data2, uint16_t data3, uint8_t last)
-{
-    GUID guid = {};
-    guid.Data1 = data1;
-    guid.Data2 = data2;
-    guid.Data3 = data3;
-    for (int i = 0; i < 8; i++)
-        guid.Data4[i] = (uint8_t) (i * 17 + last);
-    return guid;
-}
-
-// The product GUID DirectInput gives a USB HID device.
-inline GUID usb_product_guid(uint16_t vendor, uint16_t product)
-{
-    GUID guid = {};
-    guid.Data1 = (uint32_t) product << 16 | vendor;
-    const uint8_t tail[8] = { 0, 0, 'P', 'I', 'D', 'V', 'I', 'D' };
-    memcpy(guid.Data4, tail, 8);
-    return guid;
 }
 
 // A temporary tree: <root>/appdata for the data file, <root>/config for

@@ -12,37 +12,13 @@
 #include "ctrl_file.h"
 #include "ctrl_names.h"
 #include "MISC.h"
+#include "mixed_store.h"
 #include "same_lines.h"
 #include "win_test_support.h"
 
 namespace
 {
-GUID test_guid(unsigned long data1, unsigned short data2, unsigned short data3, unsigned char last)
-{
-    GUID guid = {};
-    guid.Data1 = data1;
-    guid.Data2 = data2;
-    guid.Data3 = data3;
-    for (int i = 0; i < 8; i++)
-        guid.Data4[i] = (unsigned char) (i * 17 + last);
-    return guid;
-}
-
-GUID usb_product_guid(unsigned short vendor, unsigned short product)
-{
-    GUID guid = {};
-    guid.Data1 = (unsigned long) product << 16 | vendor;
-    const unsigned char tail[8] = { 0, 0, 'P', 'I', 'D', 'V', 'I', 'D' };
-    memcpy(guid.Data4, tail, 8);
-    return guid;
-}
-
-void bind(action_mapping *action, int mapping_code, int button_index, const char *control_name)
-{
-    action->mapping_code = mapping_code;
-    action->button_index = button_index;
-    strcpy(action->control_name, control_name);
-}
+using namespace mixed_store;
 
 std::string golden_path(const char *name)
 {
@@ -106,41 +82,6 @@ protected:
             write_file_bytes(path, saved);
         else
             DeleteFileA(path.c_str());
-    }
-
-    void fill_mixed_store()
-    {
-        GUID wheel_instance = test_guid(0xC0FFEE01, 0xE9A1, 0x11D1, 136);
-        GUID wheel_product = usb_product_guid(0x046D, 0xC24F);
-        GUID pad_instance = test_guid(7, 0, 0, 0);
-        GUID pad_product = usb_product_guid(0x045E, 0x028E);
-        joystick_device *wheel = add_attached_joystick("Logitech G29 Driving Force Racing Wheel USB",
-                                                       &wheel_instance, &wheel_product);
-        wheel->controller_type = CONTROLLER_TYPE_STEERING_WHEEL;
-        players_joystick[0] = wheel;
-        action_mapping *a = get_joystick_action_map(&wheel_instance, &wheel_product,
-                                                    "Logitech G29 Driving Force Racing Wheel USB", 2, 0, NULL, 0);
-        bind(&a[0], POV_UP, -1, "POV (Up)");
-        bind(&a[4], BUTTON, 0, "Button 0");
-        bind(&a[6], AXIS_Z, 0, "Z Axis -");
-        bind(&a[7], AXIS_RZ, 0, "RZ Axis -");
-        bind(&a[8], AXIS_X, 0, "X Axis -");
-        bind(&a[9], AXIS_X, 1, "X Axis +");
-        bind(&a[13], BUTTON, 4, "Bouton 4");
-        bind(&a[5], -1, 3, "stale");
-        action_mapping *b = get_joystick_action_map(&pad_instance, &pad_product,
-                                                    "Controller (XBOX 360 For Windows)", 0, 0, NULL, 0);
-        bind(&b[2], POV_LEFT, -1, "POV (Left)");
-        bind(&b[6], AXIS_Z, 0, "Z Axis -");
-        bind(&b[7], AXIS_Z, 1, "Z Axis +");
-        bind(&b[18], BUTTON, 7, "Button 7");
-        action_mapping *k = get_keyboard_action_map(0, NULL);
-        bind(&k[0], BUTTON, 0xC8, "Up");
-        bind(&k[1], BUTTON, 0xD0, "Down");
-        bind(&k[5], BUTTON, 0xCB, "Left");
-        bind(&k[6], BUTTON, 0xCD, "Right");
-        bind(&k[12], BUTTON, 0x01, "Escape");
-        bind(&k[3], BUTTON, 57, "");
     }
 };
 
