@@ -185,6 +185,16 @@ protected:
             ASSERT_EQ(tab, focus()) << "the focus left the tab strip";
         }
     }
+    // Started, and up from the first control to the tab strip and along
+    // it to the page.
+    void start_on_page(int index)
+    {
+        ASSERT_NO_FATAL_FAILURE(start());
+        ASSERT_TRUE(focus_becomes(page_control(5)));
+        push_hat(UP);
+        ASSERT_TRUE(focus_becomes(tab));
+        ASSERT_NO_FATAL_FAILURE(to_page(index));
+    }
 };
 
 // Display page: adapter 5, resolution 6. Detail Level: options list 3.
@@ -412,11 +422,7 @@ namespace {
 // has no cancel), Select presses "OK"; the focus is back on the button.
 TEST_F(pad_navigation, a_box_is_answered_by_select)
 {
-    start();
-    ASSERT_TRUE(focus_becomes(page_control(5)));
-    push_hat(UP);
-    ASSERT_TRUE(focus_becomes(tab));
-    to_page(3);
+    ASSERT_NO_FATAL_FAILURE(start_on_page(3));
     HWND load_defaults = page_control(LOAD_DEFAULTS_BUTTON);
     for (int presses = 0; focus() != load_defaults && presses < 6; presses++)
     {
@@ -461,11 +467,7 @@ TEST_F(pad_navigation, a_pad_plugged_in_later_drives_the_launcher)
 // A direction held repeats, as a key does, and stops when let go.
 TEST_F(pad_navigation, a_held_direction_repeats)
 {
-    start();
-    ASSERT_TRUE(focus_becomes(page_control(5)));
-    push_hat(UP);
-    ASSERT_TRUE(focus_becomes(tab));
-    to_page(3);
+    ASSERT_NO_FATAL_FAILURE(start_on_page(3));
     push_hat(DOWN);
     ASSERT_TRUE(focus_becomes(page_control(PLAYER_LIST)));
     // The page's controls top to bottom: the player and controller lists
