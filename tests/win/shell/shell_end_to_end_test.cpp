@@ -42,8 +42,8 @@ struct shell_end_to_end : ::testing::Test
     void TearDown() override { kill_process(launcher); }
 };
 
-// Ctrl is held through the presses: the launcher asks for its state when
-// it handles each Page Down.
+// Each chord as a player types it, Ctrl let go after each: the launcher
+// judges each Page Down by the state of Ctrl when it was typed.
 TEST_F(shell_end_to_end, each_ctrl_page_down_after_the_run_game_box_moves_one_page)
 {
     ASSERT_NO_FATAL_FAILURE(start());
@@ -59,18 +59,16 @@ TEST_F(shell_end_to_end, each_ctrl_page_down_after_the_run_game_box_moves_one_pa
     ASSERT_TRUE(wait_until([&] { return find_process_boxes(launcher).empty(); }, 5000));
 
     // At once, as a player types: the box may still be returning.
-    xdotool("keydown ctrl");
     for (int expected = 1; expected <= 4; expected++)
     {
-        xdotool("key Next");
+        xdotool("key ctrl+Next");
         EXPECT_TRUE(wait_until([&] { return shown_page(main) == expected; }, 3000))
             << "press " << expected << " shows page " << shown_page(main);
         Sleep(200);
         EXPECT_EQ(expected, shown_page(main)) << "one press, one page";
     }
-    xdotool("key Prior");
+    xdotool("key ctrl+Prior");
     EXPECT_TRUE(wait_until([&] { return shown_page(main) == 3; }, 3000)) << shown_page(main);
-    xdotool("keyup ctrl");
     close();
 }
 
