@@ -473,9 +473,18 @@ static void remove_mapping(void)
     recolour_rows();
 }
 
+// The main window is enabled first, so that it takes the activation back
+// as the window goes; enabled after, the system would find no window of
+// the launcher to activate and pass it to another program's.
+static void destroy_config_window(void)
+{
+    EnableWindow(main_window, TRUE);
+    DestroyWindow(config_window);
+}
+
 static void close_window(void)
 {
-    DestroyWindow(config_window);
+    destroy_config_window();
     config_done = true;
     // A close that came in a sent message (a click by an accessibility
     // tool, say) leaves the loop waiting in GetMessageA: wake it.
@@ -672,7 +681,7 @@ void run_controller_configuration(const GUID *instance_guid, int player_index)
     int quit_code = 0;
     bool quit = run_config_loop(&quit_code);
     if (quit && IsWindow(config_window))
-        DestroyWindow(config_window);
+        destroy_config_window();
     forget_held_capture_key();
 
     DestroyAcceleratorTable(config_accelerators);
@@ -681,8 +690,6 @@ void run_controller_configuration(const GUID *instance_guid, int player_index)
     for (window_control_struct &entry : window_controls)
         entry.hwnd = NULL;
     config_window = NULL;
-    EnableWindow(main_window, TRUE);
-    SetForegroundWindow(main_window);
     if (quit)
         PostQuitMessage(quit_code);
 }

@@ -170,11 +170,22 @@ public:
         std::vector<HWND> found = find_process_windows(process.info.dwProcessId, "CTRL_CFG_WINDOW", NULL);
         return found.empty() ? NULL : found[0];
     }
-    // OK in the Configuration window, which then goes.
+    // OK in the Configuration window, which then goes; the main window
+    // takes the activation back as it goes. Watched without a pause: the
+    // activation would be elsewhere only for a few milliseconds.
     void press_config_ok(HWND window) const
     {
         PostMessageA(window, WM_COMMAND, MAKEWPARAM(OK_BUTTON, BN_CLICKED), (LPARAM) GetDlgItem(window, OK_BUTTON));
-        ASSERT_TRUE(wait_until([&] { return config_window() == NULL; }, 5000));
+        std::string elsewhere;
+        ASSERT_TRUE(poll_until([&] {
+            HWND foreground = GetForegroundWindow();
+            DWORD owner = 0;
+            GetWindowThreadProcessId(foreground, &owner);
+            if (owner != process.info.dwProcessId && elsewhere.empty())
+                elsewhere = foreground ? "a window of process " + std::to_string(owner) : "no window";
+            return config_window() == NULL && foreground == main;
+        }, 5000, [] { Sleep(0); })) << "the Configuration window still there, or the main window not in front";
+        EXPECT_EQ("", elsewhere) << "the activation left the launcher as the Configuration window went";
     }
 
     launcher_process process = {};
