@@ -690,6 +690,9 @@ void run_controller_configuration(const GUID *instance_guid, int player_index)
     for (window_control_struct &entry : window_controls)
         entry.hwnd = NULL;
     config_window = NULL;
+    // Should the activation have left the launcher while the window was
+    // open, the main window is brought back in front.
+    SetForegroundWindow(main_window);
     if (quit)
         PostQuitMessage(quit_code);
 }

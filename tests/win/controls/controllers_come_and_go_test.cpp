@@ -177,11 +177,14 @@ public:
     {
         PostMessageA(window, WM_COMMAND, MAKEWPARAM(OK_BUTTON, BN_CLICKED), (LPARAM) GetDlgItem(window, OK_BUTTON));
         std::string elsewhere;
+        bool in_front = false;
         ASSERT_TRUE(poll_until([&] {
             HWND foreground = GetForegroundWindow();
             DWORD owner = 0;
             GetWindowThreadProcessId(foreground, &owner);
-            if (owner != process.info.dwProcessId && elsewhere.empty())
+            if (owner == process.info.dwProcessId)
+                in_front = true;
+            else if (in_front && elsewhere.empty())
                 elsewhere = foreground ? "a window of process " + std::to_string(owner) : "no window";
             return config_window() == NULL && foreground == main;
         }, 5000, [] { Sleep(0); })) << "the Configuration window still there, or the main window not in front";
