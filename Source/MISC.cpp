@@ -413,9 +413,24 @@ int flush_file_to_disk(FILE *file)
     return FlushFileBuffers(handle) ? 1 : 0;
 }
 
+// A file that another program has open for a moment (the game, a virus
+// scanner, a backup or an editor reading it) cannot be replaced until that
+// program lets it go: a short wait, rather than failing the player's save.
+#define REPLACE_ATTEMPTS 20
+#define REPLACE_RETRY_MS 50
+
 int replace_file(const char *source_path, const char *target_path)
 {
-    return MoveFileExA(source_path, target_path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) ? 1 : 0;
+    for (int attempt = 1;; attempt++)
+    {
+        if (MoveFileExA(source_path, target_path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return 1;
+        DWORD error = GetLastError();
+        if (attempt == REPLACE_ATTEMPTS
+            || (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION && error != ERROR_LOCK_VIOLATION))
+            return 0;
+        Sleep(REPLACE_RETRY_MS);
+    }
 }
 
 int copy_file(const char *source_path, const char *target_path)

@@ -87,7 +87,8 @@ void make_directory(const char *path);
 int flush_file_to_disk(FILE *file);
 
 // Replaces target with source in one step, so that target is always either
-// the old or the new file; 1 on success.
+// the old or the new file; 1 on success. A target held open by another
+// program for a moment is waited for (about a second at most).
 int replace_file(const char *source_path, const char *target_path);
 
 // Copies a file over another (replacing it); 1 on success.

@@ -578,6 +578,30 @@ TEST_F(controllers_come_and_go, a_pad_back_on_its_first_port_is_its_players_with
     EXPECT_EQ(0, run.close());
 }
 
+// Another program (the game, a virus scanner) reading the file just as the
+// launcher replaces it: the replacement waits for it, and the player's edit
+// is written, without a box.
+TEST_F(controllers_come_and_go, a_file_read_elsewhere_as_it_is_replaced_still_takes_the_edit)
+{
+    launcher run(pad("Pad A", PAD_A));
+    ASSERT_TRUE(run.ready());
+    run.choose(CONTROLLER_LIST, 1);
+    const std::string device = device_line(PAD_A, MODEL, "Pad A", 0);
+    ASSERT_NE("(no map)", first_action_line(data_file_bytes(), device));
+    // Held from before OK until a moment after the window has gone.
+    FILE *reader = fopen(data_file_path().c_str(), "rb");
+    ASSERT_NE(nullptr, reader);
+    remove_first_binding(run);
+    Sleep(300);
+    fclose(reader);
+    EXPECT_TRUE(wait_until([&] {
+        return first_action_line(data_file_bytes(), device) == "\t\t\t\"User Interface - Up\"=\"UNMAPPED\"=-1:-1\r\n";
+    }, 5000)) << data_file_bytes();
+    for (const foreign_box &box : find_process_boxes(run.process))
+        ADD_FAILURE() << "a box: " << box.text;
+    EXPECT_EQ(0, run.close());
+}
+
 // Two pads of one model: the second and later units are numbered in the
 // list in attachment order ("Pad", "Pad (2)"), also one plugged in while
 // the launcher is open; the file keeps the product name.
