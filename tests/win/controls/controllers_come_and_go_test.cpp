@@ -588,10 +588,14 @@ TEST_F(controllers_come_and_go, a_file_read_elsewhere_as_it_is_replaced_still_ta
     run.choose(CONTROLLER_LIST, 1);
     const std::string device = device_line(PAD_A, MODEL, "Pad A", 0);
     ASSERT_NE("(no map)", first_action_line(data_file_bytes(), device));
-    // Held from before OK until a moment after the window has gone.
+    HWND window = open_config_window(run);
+    ASSERT_NE(nullptr, window) << "no Configuration window";
+    select_remote_row(GetDlgItem(window, ACTION_LIST), 0);
+    SendMessageA(window, WM_COMMAND, MAKEWPARAM(REMOVE_BUTTON, BN_CLICKED), (LPARAM) GetDlgItem(window, REMOVE_BUTTON));
+    // Held from just before OK until a moment after the window has gone.
     FILE *reader = fopen(data_file_path().c_str(), "rb");
     ASSERT_NE(nullptr, reader);
-    remove_first_binding(run);
+    run.press_config_ok(window);
     Sleep(300);
     fclose(reader);
     EXPECT_TRUE(wait_until([&] {
