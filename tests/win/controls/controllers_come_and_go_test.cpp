@@ -209,16 +209,27 @@ HWND open_config_window(const launcher &run)
     return window && !IsWindowEnabled(run.main) ? window : NULL;
 }
 
+// The first row's action line once its binding is removed.
+const char UNBOUND_FIRST_ROW[] = "\t\t\t\"User Interface - Up\"=\"UNMAPPED\"=-1:-1\r\n";
+
 // Removes the binding of the first row ("User Interface - Up") in the
-// player's Configuration window and closes it with OK.
-void remove_first_binding(const launcher &run)
+// player's Configuration window, which it opens (in *window_out) and
+// leaves open.
+void unbind_first_row(const launcher &run, HWND *window_out)
 {
-    HWND window = open_config_window(run);
+    HWND window = *window_out = open_config_window(run);
     ASSERT_NE(nullptr, window) << "no Configuration window";
     HWND list = GetDlgItem(window, ACTION_LIST);
     select_remote_row(list, 0);
     ASSERT_EQ(0, (int) SendMessageA(list, LVM_GETSELECTIONMARK, 0, 0)) << "the row is not selected";
     PostMessageA(window, WM_COMMAND, MAKEWPARAM(REMOVE_BUTTON, BN_CLICKED), (LPARAM) GetDlgItem(window, REMOVE_BUTTON));
+}
+
+// The same, and the window closed with OK.
+void remove_first_binding(const launcher &run)
+{
+    HWND window = NULL;
+    ASSERT_NO_FATAL_FAILURE(unbind_first_row(run, &window));
     ASSERT_NO_FATAL_FAILURE(run.press_config_ok(window));
     for (const foreign_box &box : find_process_boxes(run.process))
         ADD_FAILURE() << "a box after the window: " << box.text;
@@ -541,14 +552,13 @@ TEST_F(controllers_come_and_go, two_units_of_a_model_share_no_map_that_moved)
 TEST_F(controllers_come_and_go, a_pad_back_on_its_first_port_is_its_players_with_the_last_edits)
 {
     start_and_choose(pad("Pad", PAD_A), 1, 1, 1);
-    const std::string unbound = "\t\t\t\"User Interface - Up\"=\"UNMAPPED\"=-1:-1\r\n";
     {
         launcher run(pad("Pad", PAD_A_PORT_2));
         ASSERT_TRUE(run.ready());
         ASSERT_EQ(1, combo_selection(run.control(CONTROLLER_LIST)));
         remove_first_binding(run);
         EXPECT_TRUE(wait_until([&] {
-            return first_action_line(data_file_bytes(), device_line(PAD_A_PORT_2, MODEL, "Pad", 1)) == unbound;
+            return first_action_line(data_file_bytes(), device_line(PAD_A_PORT_2, MODEL, "Pad", 1)) == UNBOUND_FIRST_ROW;
         }, 5000)) << data_file_bytes();
 
         ASSERT_NO_FATAL_FAILURE(run.move_pad(pad("Pad", PAD_A)));
@@ -557,7 +567,7 @@ TEST_F(controllers_come_and_go, a_pad_back_on_its_first_port_is_its_players_with
         EXPECT_TRUE(wait_until([] { return data_file_bytes().find(player_line(1, PAD_A, 1)) != std::string::npos; },
                                5000)) << data_file_bytes();
         std::string file = data_file_bytes();
-        EXPECT_EQ(unbound, first_action_line(file, device_line(PAD_A, MODEL, "Pad", 1))) << file;
+        EXPECT_EQ(UNBOUND_FIRST_ROW, first_action_line(file, device_line(PAD_A, MODEL, "Pad", 1))) << file;
         EXPECT_EQ(std::string::npos, file.find(file_guid(PAD_A_PORT_2))) << "a map left on the other port: " << file;
         EXPECT_EQ(guid_text(PAD_A), remembered(1));
         EXPECT_EQ(0, run.close());
@@ -572,7 +582,7 @@ TEST_F(controllers_come_and_go, a_pad_back_on_its_first_port_is_its_players_with
     ASSERT_TRUE(run.ready());
     std::string file = data_file_bytes();
     EXPECT_NE(std::string::npos, file.find(player_line(1, PAD_A, 1))) << "the next start on its first port: " << file;
-    EXPECT_EQ(unbound, first_action_line(file, device_line(PAD_A, MODEL, "Pad", 1))) << file;
+    EXPECT_EQ(UNBOUND_FIRST_ROW, first_action_line(file, device_line(PAD_A, MODEL, "Pad", 1))) << file;
     EXPECT_EQ(1, combo_selection(run.control(CONTROLLER_LIST)));
     EXPECT_EQ(guid_text(PAD_A), remembered(1));
     EXPECT_EQ(0, run.close());
@@ -588,19 +598,16 @@ TEST_F(controllers_come_and_go, a_file_read_elsewhere_as_it_is_replaced_still_ta
     run.choose(CONTROLLER_LIST, 1);
     const std::string device = device_line(PAD_A, MODEL, "Pad A", 0);
     ASSERT_NE("(no map)", first_action_line(data_file_bytes(), device));
-    HWND window = open_config_window(run);
-    ASSERT_NE(nullptr, window) << "no Configuration window";
-    select_remote_row(GetDlgItem(window, ACTION_LIST), 0);
-    SendMessageA(window, WM_COMMAND, MAKEWPARAM(REMOVE_BUTTON, BN_CLICKED), (LPARAM) GetDlgItem(window, REMOVE_BUTTON));
+    HWND window = NULL;
+    ASSERT_NO_FATAL_FAILURE(unbind_first_row(run, &window));
     // Held from just before OK until a moment after the window has gone.
     FILE *reader = fopen(data_file_path().c_str(), "rb");
     ASSERT_NE(nullptr, reader);
     run.press_config_ok(window);
     Sleep(300);
     fclose(reader);
-    EXPECT_TRUE(wait_until([&] {
-        return first_action_line(data_file_bytes(), device) == "\t\t\t\"User Interface - Up\"=\"UNMAPPED\"=-1:-1\r\n";
-    }, 5000)) << data_file_bytes();
+    EXPECT_TRUE(wait_until([&] { return first_action_line(data_file_bytes(), device) == UNBOUND_FIRST_ROW; }, 5000))
+        << data_file_bytes();
     for (const foreign_box &box : find_process_boxes(run.process))
         ADD_FAILURE() << "a box: " << box.text;
     EXPECT_EQ(0, run.close());
