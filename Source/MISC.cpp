@@ -46,6 +46,9 @@ const translated_message translated_messages[] =
     { "Error in controller data file: \"%s\" (action list isn't correct)", IDS_BOX_DATA_FILE_ACTIONS },
     { "Failed to read \"%s\": %s", IDS_BOX_READ_FAILED },
     { RUN_GAME_FAILED_TEXT, IDS_BOX_RUN_GAME_FAILED },
+    // The settings store's
+    { SETTINGS_NOT_WRITTEN_TEXT, IDS_BOX_SETTINGS_NOT_WRITTEN },
+    { SETTINGS_NOT_WRITTEN_AT_CLOSE_TEXT, IDS_BOX_SETTINGS_NOT_WRITTEN_AT_CLOSE },
 };
 const int NUM_TRANSLATED_MESSAGES = NUM_ELEMENTS(translated_messages);
 

@@ -15,6 +15,13 @@
 #define MAIN_WINDOW_CAPTION "Game Configuration"
 // The box shown when the game does not start.
 #define RUN_GAME_FAILED_TEXT "Failed to run the game"
+// The boxes of a save that could not write settings to the registry: the
+// quoted names, then the system's reason; the second at "OK".
+#define SETTINGS_NOT_WRITTEN_TEXT \
+    "Failed to write %s to the registry: %s\nThe game goes on reading the values stored before; the launcher " \
+    "tries again at the next change, \"OK\" or \"Run Game\"."
+#define SETTINGS_NOT_WRITTEN_AT_CLOSE_TEXT \
+    "Failed to write %s to the registry: %s\nThe game goes on reading the values stored before."
 
 // A text that boxes show in the player's language: the English text (a
 // format for warning_box and fatal_error, or a plain text) and its id in

@@ -2,6 +2,7 @@
 // registry key that the game reads.
 #include "REGISTRY.h"
 
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -12,6 +13,7 @@ static save_data_item *save_data_head = NULL;
 
 static const char company_key_name[] = "Vornhale";
 static const char project_key_name[] = "Ostrelle";
+static const char project_key_path[] = "Software\\Vornhale\\Ostrelle";
 
 save_data_item *first_save_data_item(void)
 {
@@ -128,7 +130,7 @@ static void look_up_value(HKEY key, const char *name, LONG *result, DWORD *type,
 static HKEY open_project_key_to_read(void)
 {
     HKEY key = NULL;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Vornhale\\Ostrelle", 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, project_key_path, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
         return NULL;
     return key;
 }
@@ -244,16 +246,18 @@ static bool has_text_after_nul(const BYTE *data, DWORD data_size)
 
 void load_settings(void)
 {
+    // Read access only: a key the player may read but not write (a
+    // locked-down machine) still gives the stored settings.
     HKEY software_key, company_key, project_key;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software", 0, KEY_ALL_ACCESS, &software_key) != ERROR_SUCCESS)
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software", 0, KEY_READ, &software_key) != ERROR_SUCCESS)
         fatal_error("Failed to open software registry key");
-    if (RegOpenKeyExA(software_key, company_key_name, 0, KEY_ALL_ACCESS, &company_key) != ERROR_SUCCESS)
+    if (RegOpenKeyExA(software_key, company_key_name, 0, KEY_READ, &company_key) != ERROR_SUCCESS)
     {
         RegCloseKey(software_key);
         debug_print("Failed to open company registry key");
         return;
     }
-    if (RegOpenKeyExA(company_key, project_key_name, 0, KEY_ALL_ACCESS, &project_key) != ERROR_SUCCESS)
+    if (RegOpenKeyExA(company_key, project_key_name, 0, KEY_READ, &project_key) != ERROR_SUCCESS)
     {
         RegCloseKey(company_key);
         RegCloseKey(software_key);
@@ -315,53 +319,111 @@ void load_settings(void)
     RegCloseKey(software_key);
 }
 
-static HKEY open_or_create_key(HKEY parent, const char *name)
+// The project key with the access a save needs, created (with the company
+// key) when it is missing; the system's error code when neither works.
+static LONG open_project_key_to_write(HKEY *key)
 {
-    HKEY key;
-    if (RegOpenKeyExA(parent, name, 0, KEY_ALL_ACCESS, &key) == ERROR_SUCCESS)
-        return key;
-    if (RegCreateKeyA(parent, name, &key) == ERROR_SUCCESS)
-        return key;
-    return NULL;
+    const REGSAM access = KEY_QUERY_VALUE | KEY_SET_VALUE;
+    *key = NULL;
+    LONG result = RegOpenKeyExA(HKEY_LOCAL_MACHINE, project_key_path, 0, access, key);
+    if (result == ERROR_FILE_NOT_FOUND)
+        result = RegCreateKeyExA(HKEY_LOCAL_MACHINE, project_key_path, 0, NULL, REG_OPTION_NON_VOLATILE, access,
+                                 NULL, key, NULL);
+    if (result != ERROR_SUCCESS)
+        *key = NULL;
+    return result;
 }
 
-void save_settings(void)
+// What saves could not write, for one box: the names, quoted, and the
+// first failure's error code. Saves while the launcher is busy (start-up,
+// a listing of the controllers) add to it; the box waits until it is idle.
+static char unwritten_names[512];
+static bool unwritten_names_cut = false;
+static LONG unwritten_error = ERROR_SUCCESS;
+
+static void note_unwritten(const char *name, LONG error)
+{
+    if (!unwritten_names[0])
+        unwritten_error = error;
+    char quoted[sizeof save_data_item::name + 2];
+    snprintf(quoted, sizeof quoted, "\"%s\"", name);
+    if (strstr(unwritten_names, quoted))
+        return;
+    size_t used = strlen(unwritten_names);
+    if (used + strlen(quoted) + 2 >= sizeof unwritten_names - 4)
+    {
+        unwritten_names_cut = true;
+        return;
+    }
+    snprintf(unwritten_names + used, sizeof unwritten_names - used, "%s%s", used ? ", " : "", quoted);
+}
+
+static void show_unwritten(bool closing)
+{
+    if (!unwritten_names[0] || launcher_busy())
+        return;
+    char names[sizeof unwritten_names + 8];
+    snprintf(names, sizeof names, "%s%s", unwritten_names, unwritten_names_cut ? ", ..." : "");
+    char reason[512];
+    file_error_text((int) unwritten_error, reason, sizeof reason);
+    // Cleared first: the box's own loop may meet another save.
+    unwritten_names[0] = '\0';
+    unwritten_names_cut = false;
+    warning_box(closing ? SETTINGS_NOT_WRITTEN_AT_CLOSE_TEXT : SETTINGS_NOT_WRITTEN_TEXT, names, reason);
+}
+
+void show_unwritten_settings(void)
+{
+    show_unwritten(false);
+}
+
+static void save(bool closing)
 {
     bool due = false;
     for (save_data_item *sd_ptr = save_data_head; sd_ptr && !due; sd_ptr = sd_ptr->next)
         due = needs_writing(sd_ptr);
     if (!due)
+    {
+        show_unwritten(closing);
         return;
+    }
 
-    HKEY software_key;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software", 0, KEY_ALL_ACCESS, &software_key) != ERROR_SUCCESS)
-        fatal_error("Failed to open software registry key");
-    HKEY company_key = open_or_create_key(software_key, company_key_name);
-    if (!company_key)
-    {
-        RegCloseKey(software_key);
-        fatal_error("Failed to create company registry key");
-    }
-    HKEY project_key = open_or_create_key(company_key, project_key_name);
-    if (!project_key)
-    {
-        RegCloseKey(company_key);
-        RegCloseKey(software_key);
-        fatal_error("Failed to create project registry key");
-    }
+    HKEY project_key;
+    LONG open_result = open_project_key_to_write(&project_key);
+    // Without write access a page's default still gives way to a value that
+    // another program stored meanwhile.
+    HKEY read_key = project_key ? project_key : open_project_key_to_read();
     for (save_data_item *sd_ptr = save_data_head; sd_ptr; sd_ptr = sd_ptr->next)
     {
         if (!needs_writing(sd_ptr))
             continue;
-        if (!sd_ptr->in_registry && sd_ptr->page_default && stored_meanwhile(project_key, sd_ptr))
+        if (!sd_ptr->in_registry && sd_ptr->page_default && stored_meanwhile(read_key, sd_ptr))
             continue;
-        if (RegSetValueExA(project_key, sd_ptr->name, 0, sd_ptr->type, sd_ptr->data, sd_ptr->length) != ERROR_SUCCESS)
-            fatal_error("Failed to set registry value");
+        // Not written, it stays due: the next save tries it again.
+        LONG result = project_key ? RegSetValueExA(project_key, sd_ptr->name, 0, sd_ptr->type, sd_ptr->data,
+                                                   sd_ptr->length)
+                                  : open_result;
+        if (result != ERROR_SUCCESS)
+        {
+            debug_print("Failed to set registry value \"%s\" (%ld)", sd_ptr->name, (long) result);
+            note_unwritten(sd_ptr->name, result);
+            continue;
+        }
         remember_stored(sd_ptr);
     }
-    RegCloseKey(software_key);
-    RegCloseKey(company_key);
-    RegCloseKey(project_key);
+    if (read_key)
+        RegCloseKey(read_key);
+    show_unwritten(closing);
+}
+
+void save_settings(void)
+{
+    save(false);
+}
+
+void save_settings_at_close(void)
+{
+    save(true);
 }
 
 void free_save_data(void)

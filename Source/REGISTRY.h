@@ -56,7 +56,14 @@ void set_save_data(save_data_handle handle, const void *value);
 void load_settings(void);
 // Writes each registered setting whose value differs from what the
 // registry last held for it; with nothing to write it touches nothing.
+// A setting the registry does not take (a key the player may read but not
+// write) stays due and is named in one warning per save, with the system's
+// reason, once the launcher is not busy; the launcher goes on.
 void save_settings(void);
+// The same for the last save, at "OK": its box says nothing of a next try.
+void save_settings_at_close(void);
+// Shows the warning of saves made while the launcher was busy, if any.
+void show_unwritten_settings(void);
 void free_save_data(void);
 
 // The head of the list (for tests and the shell).

@@ -338,6 +338,7 @@ static void relist_controllers(void)
     end_busy();
     pad_devices_changed();
     show_queued_warnings();
+    show_unwritten_settings();
 }
 
 void on_device_change(WPARAM event)

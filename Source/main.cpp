@@ -456,7 +456,7 @@ static LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wpara
         {
         case MAIN_OK_BUTTON:
             run_pending_relisting();
-            save_settings();
+            save_settings_at_close();
             close_launcher();
             break;
         case MAIN_RUN_GAME_BUTTON:
@@ -540,6 +540,8 @@ void start_launcher(HINSTANCE instance)
     logo_bitmap = load_bitmap_data("cfg_logo.dll", IDB_LOGO, -1, 323, 78);
     speaker_bitmap = load_bitmap_data(NULL, IDB_SPEAKER, IDB_SPEAKER_MASK, 150, 120);
     end_busy();
+    // The start-up's saves that the registry did not take, in one box.
+    show_unwritten_settings();
 }
 
 // Enter on a push button that has the focus presses that button, as in a

@@ -108,6 +108,11 @@
 #define IDS_BOX_READ_FAILED                 316
 #define IDS_BOX_RUN_GAME_FAILED             317
 
+// Boxes of the settings store (English in MISC.h): settings that could not
+// be written to the registry
+#define IDS_BOX_SETTINGS_NOT_WRITTEN          330
+#define IDS_BOX_SETTINGS_NOT_WRITTEN_AT_CLOSE 331
+
 // Capture prompts
 #define IDS_CAPTURE_KEYBOARD                219
 #define IDS_CAPTURE_JOYSTICK                220

@@ -245,6 +245,7 @@ const int TEXTS_WITHOUT_ROOM[] =
     IDS_DISPLAY_NOT_AVAILABLE,                           // follows a stored text; the dropped list widens to it
     IDS_BOX_NO_APP_DATA_FOLDER, IDS_BOX_DATA_FILE_PATH_TOO_LONG, IDS_BOX_WRITE_FAILED, IDS_BOX_BACKUP_FAILED,
     IDS_BOX_DATA_FILE_ERROR, IDS_BOX_DATA_FILE_ACTIONS, IDS_BOX_READ_FAILED, IDS_BOX_RUN_GAME_FAILED, // boxes
+    IDS_BOX_SETTINGS_NOT_WRITTEN, IDS_BOX_SETTINGS_NOT_WRITTEN_AT_CLOSE,
 };
 
 // Every room by text id: the labels above, the Audio check boxes by their
