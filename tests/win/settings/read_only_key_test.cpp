@@ -8,6 +8,7 @@
 
 #include <windows.h>
 #include <sddl.h>
+#include <dbt.h>
 #include <string.h>
 #include <algorithm>
 #include <string>
@@ -250,6 +251,33 @@ TEST_F(read_only_key, while_open_each_failed_save_is_one_box_and_ok_writes_once_
     std::string controller;
     EXPECT_TRUE(read_project_string("Player 1 Controller", &controller));
     EXPECT_NE("", controller);
+}
+
+// The player's pad comes back on another port while the key takes no
+// values: the listing follows it, and its box comes once the listing has
+// settled, with the data file naming the unit already.
+TEST_F(read_only_key, a_listing_that_cannot_store_the_choice_tells_once_it_has_written_the_file)
+{
+    start();
+    main = wait_for_ready_launcher(launcher, 20000);
+    ASSERT_NE(nullptr, main);
+    choose_pad_for_player_1();
+    ASSERT_TRUE(wait_until([&] { return data_file_bytes().find(PAD_IN_FILE) != std::string::npos; }, 10000));
+    read_only_project_key read_only;
+    const char listing[] = "EnumDevices type=4 ";
+    size_t listings = dinput8_log_count(listing);
+    write_dinput8_scenario("");
+    PostMessageA(main, WM_DEVICECHANGE, DBT_DEVNODES_CHANGED, 0);
+    ASSERT_TRUE(wait_until([&] { return dinput8_log_count(listing) > listings; }, 10000)) << dinput8_log();
+    ASSERT_NE(nullptr, wait_for_ready_launcher(launcher, 20000));
+    const GUID port_2 = make_guid(0xF00E, 5);
+    write_dinput8_scenario(controller_line("Pad", port_2, FIRST_START_PAD_MODEL) + "axis 0 0 65535\n");
+    PostMessageA(main, WM_DEVICECHANGE, DBT_DEVNODES_CHANGED, 0);
+    foreign_box box = {};
+    ASSERT_TRUE(wait_for_process_box(launcher, 20000, &box));
+    EXPECT_NE(std::string::npos, data_file_bytes().find("PLAYER 1:\"" + file_guid(port_2) + "\":0\r\n"))
+        << data_file_bytes();
+    EXPECT_EQ(std::vector<std::string>{ "\"Player 1 Controller\"" }, answer_box(ENGLISH));
 }
 
 // "OK" on a key that still takes nothing: the box says what the game reads
