@@ -228,7 +228,8 @@ TEST_F(read_only_key, while_open_each_failed_save_is_one_box_and_ok_writes_once_
         choose_pad_for_player_1();
         EXPECT_EQ((std::vector<std::string>{ "\"Enable Sound\"", "\"Player 1 Controller\"" }), answer_box(ENGLISH));
         ASSERT_NE(nullptr, main);
-        EXPECT_NE(std::string::npos, data_file_bytes().find(PAD_IN_FILE)) << data_file_bytes();
+        EXPECT_TRUE(wait_until([] { return data_file_bytes().find(PAD_IN_FILE) != std::string::npos; }, 10000))
+            << data_file_bytes();
 
         // Told before the game starts, which then starts all the same.
         std::string game_log = test_program_folder() + "\\..\\trundle.log";
