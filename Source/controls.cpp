@@ -39,6 +39,78 @@ bool read_axis_range(IDirectInputDevice8A *device, DWORD offset, LONG *minimum, 
     return true;
 }
 
+// The pads whose objects were read, so that the second player's map of a
+// new pad does not open its device again.
+struct read_objects
+{
+    GUID instance_guid;
+    int readable;
+    joystick_objects objects;
+};
+static read_objects objects_read[MAX_JOYSTICKS];
+static int objects_read_count = 0;
+
+// Axis offsets in DIJOYSTATE2, by mapping_code.
+static const DWORD axis_offsets[AXIS_SLIDER_1 + 1] =
+{
+    DIJOFS_X, DIJOFS_Y, DIJOFS_Z, DIJOFS_RX, DIJOFS_RY, DIJOFS_RZ, DIJOFS_SLIDER(0), DIJOFS_SLIDER(1)
+};
+
+static BOOL CALLBACK note_axis(LPCDIDEVICEOBJECTINSTANCEA object, LPVOID context)
+{
+    joystick_objects *objects = (joystick_objects *) context;
+    for (int code = AXIS_X; code <= AXIS_SLIDER_1; code++)
+        if (object->dwOfs == axis_offsets[code])
+            objects->axes |= 1u << code;
+    return DIENUM_CONTINUE;
+}
+
+// Microsoft's way to tell a pad on an XInput driver: its device path holds
+// "IG_" (Windows writes it in lower case).
+static bool path_names_xinput(const WCHAR *path)
+{
+    for (const WCHAR *p = path; p[0] && p[1] && p[2]; p++)
+        if ((p[0] == L'I' || p[0] == L'i') && (p[1] == L'G' || p[1] == L'g') && p[2] == L'_')
+            return true;
+    return false;
+}
+
+static int read_device_objects(const GUID *instance_guid, joystick_objects *objects)
+{
+    IDirectInputDevice8A *device = NULL;
+    if (!directinput_object || FAILED(directinput_object->CreateDevice(*instance_guid, &device, NULL)))
+        return 0;
+    // Offsets in the objects are those of the data format once it is set.
+    int readable = SUCCEEDED(device->SetDataFormat(&c_dfDIJoystick2))
+        && SUCCEEDED(device->EnumObjects(note_axis, objects, DIDFT_AXIS));
+    DIPROPGUIDANDPATH path;
+    memset(&path, 0, sizeof path);
+    path.diph.dwSize = sizeof path;
+    path.diph.dwHeaderSize = sizeof path.diph;
+    path.diph.dwHow = DIPH_DEVICE;
+    if (readable && SUCCEEDED(device->GetProperty(DIPROP_GUIDANDPATH, &path.diph)))
+        objects->xinput = path_names_xinput(path.wszPath);
+    device->Release();
+    return readable;
+}
+
+static int get_joystick_objects(const GUID *instance_guid, joystick_objects *objects)
+{
+    for (int i = 0; i < objects_read_count; i++)
+        if (guids_equal(&objects_read[i].instance_guid, instance_guid))
+        {
+            *objects = objects_read[i].objects;
+            return objects_read[i].readable;
+        }
+    memset(objects, 0, sizeof *objects);
+    int readable = read_device_objects(instance_guid, objects);
+    read_objects *entry = &objects_read[objects_read_count < MAX_JOYSTICKS ? objects_read_count++ : 0];
+    entry->instance_guid = *instance_guid;
+    entry->readable = readable;
+    entry->objects = *objects;
+    return readable;
+}
+
 static bool controls_class_registered = false;
 // A notification came and its listing has not run yet.
 static bool relisting_pending = false;
@@ -153,7 +225,8 @@ static void fill_new_maps(int player_index)
         ASSERT (action_mapping_ptr);
         if (existed)
             continue;
-        int controller_type = load_default_mapping(action_mapping_ptr, &device->product_guid, player_index);
+        int controller_type = load_joystick_default_mapping(action_mapping_ptr, &device->instance_guid,
+                                                            &device->product_guid, player_index);
         // A model that the database knows (a wheel, say) gets its type with
         // its first map.
         if (controller_type >= 0 && !device_known_elsewhere(&device->instance_guid))
@@ -229,11 +302,11 @@ static void default_unread_actions(void)
     if (unread->first_action < 0)
         return;
     if (unread->joystick_map)
-        load_default_actions_from(unread->joystick_map->actions, &unread->joystick_map->product_guid,
-                                  unread->player_index, unread->first_action);
+        load_default_actions_from(unread->joystick_map->actions, &unread->joystick_map->instance_guid,
+                                  &unread->joystick_map->product_guid, unread->player_index, unread->first_action);
     else
-        load_default_actions_from(get_keyboard_action_map(unread->player_index, NULL), NULL, unread->player_index,
-                                  unread->first_action);
+        load_default_actions_from(get_keyboard_action_map(unread->player_index, NULL), NULL, NULL,
+                                  unread->player_index, unread->first_action);
 }
 
 // The store from the file and the attached controllers, as a start finds
@@ -262,6 +335,7 @@ void init_controls_page(void)
     init_controller_database();
     forget_unknown_axis_devices();
     register_remembered_controllers();
+    set_joystick_objects_function(get_joystick_objects);
 
     // From the system folder by full path, never a planted dinput8.dll.
     directinput_create_function directinput_create =
@@ -489,7 +563,8 @@ static void on_load_defaults(void)
         action_mapping *action_mapping_ptr =
             get_joystick_action_map(&device->instance_guid, &device->product_guid, device->product_name,
                                     device->controller_type, player_index, NULL, 0);
-        load_default_mapping(action_mapping_ptr, &device->product_guid, player_index);
+        load_joystick_default_mapping(action_mapping_ptr, &device->instance_guid, &device->product_guid,
+                                      player_index);
     }
     else
         load_default_mapping(get_keyboard_action_map(player_index, NULL), NULL, player_index);

@@ -17,6 +17,12 @@
 //                                  does, GetDeviceStatus gives
 //                                  DI_NOTATTACHED and its device cannot be
 //                                  acquired (DIERR_UNPLUGGED)
+//   path <device path>             the last controller's device path, which
+//                                  GetProperty(DIPROP_GUIDANDPATH) gives (a
+//                                  pad on an XInput driver has "ig_" in
+//                                  it, as Windows writes it); without one
+//                                  a HID path without it,
+//                                  \\?\hid#vid_<vvvv>&pid_<pppp>#<n>&0000#{...}
 //   axis <offset> [<min> <max>]    an axis object of the last controller;
 //                                  no range: GetProperty(DIPROP_RANGE) fails
 //   slider <offset>                a slider object of the last controller
@@ -65,8 +71,8 @@
 // Calls: create, enum_devices,
 // keyboard_create, joystick_create, keyboard_format, joystick_format,
 // keyboard_cooperative, joystick_cooperative, buffer_size, notification,
-// keyboard_acquire, joystick_acquire, enum_objects, range, poll, state,
-// device_data.
+// keyboard_acquire, joystick_acquire, enum_objects, range, path, poll,
+// state, device_data.
 //
 // GAMECFG_DINPUT8_LOG names a file that gets one line per notable call,
 // each starting with the time in milliseconds on the performance counter.
@@ -98,6 +104,7 @@ struct scenario_controller
     GUID instance_guid;
     GUID product_guid;
     bool attached;
+    std::string path;
     std::vector<scenario_object> objects;
 };
 
@@ -256,6 +263,8 @@ void load_scenario(void)
             parse_guid(w[3].c_str(), &controller.product_guid);
             current.controllers.push_back(controller);
         }
+        else if (w[0] == "path" && w.size() >= 2 && !current.controllers.empty())
+            current.controllers.back().path = w[1];
         else if ((w[0] == "axis" || w[0] == "slider") && w.size() >= 2 && !current.controllers.empty())
         {
             scenario_object object = {};
@@ -602,6 +611,8 @@ struct device final : public IDirectInputDevice8A
     }
     STDMETHOD(GetProperty)(REFGUID property, LPDIPROPHEADER header)
     {
+        if (&property == &DIPROP_GUIDANDPATH)
+            return get_path(header);
         if (&property != &DIPROP_RANGE)
             return DIERR_UNSUPPORTED;
         HRESULT result = scripted_result("range");
@@ -620,6 +631,35 @@ struct device final : public IDirectInputDevice8A
                 return DI_OK;
             }
         return DIERR_OBJECTNOTFOUND;
+    }
+    HRESULT get_path(LPDIPROPHEADER header)
+    {
+        log_line("GetProperty %s path", kind());
+        HRESULT result = scripted_result("path");
+        if (FAILED(result))
+            return result;
+        if (header->dwHow != DIPH_DEVICE || header->dwObj != 0 || header->dwSize != sizeof (DIPROPGUIDANDPATH)
+            || header->dwHeaderSize != sizeof (DIPROPHEADER))
+            return DIERR_INVALIDPARAM;
+        if (keyboard)
+            return DIERR_UNSUPPORTED;
+        DIPROPGUIDANDPATH *path = (DIPROPGUIDANDPATH *) header;
+        // The class of HID devices.
+        static const GUID hid_class = { 0x745a17a0, 0x74d3, 0x11d0, { 0xb6, 0xfe, 0x00, 0xa0, 0xc9, 0x0f, 0x57, 0xda } };
+        path->guidClass = hid_class;
+        std::string text = info.path;
+        if (text.empty())
+        {
+            char made[128];
+            snprintf(made, sizeof made, "\\\\?\\hid#vid_%04lx&pid_%04lx#%lu&0000#"
+                     "{4d1e55b2-f16f-11cf-88cb-001111000030}",
+                     (unsigned long) (info.product_guid.Data1 & 0xFFFF), (unsigned long) (info.product_guid.Data1 >> 16),
+                     (unsigned long) info.instance_guid.Data1);
+            text = made;
+        }
+        MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, path->wszPath, MAX_PATH);
+        path->wszPath[MAX_PATH - 1] = L'\0';
+        return DI_OK;
     }
     STDMETHOD(SetProperty)(REFGUID property, LPCDIPROPHEADER header)
     {

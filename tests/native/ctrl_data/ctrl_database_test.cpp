@@ -131,7 +131,7 @@ TEST_F(database_test, actions_from_one_on_get_what_a_new_map_gets)
         action.button_index = 0x10;
         strcpy(action.control_name, "Q");
     }
-    load_default_actions_from(keyboard, nullptr, 1, 1);
+    load_default_actions_from(keyboard, nullptr, nullptr, 1, 1);
     expect_binding(keyboard[KEYBOARD_ACCELERATE], BUTTON, 0x10, "Q");
     expect_binding(keyboard[KEYBOARD_BRAKE], BUTTON, 0x1F, "S");
     expect_binding(keyboard[KEYBOARD_CHANGE_VIEW], -1, -1, "");
@@ -143,11 +143,11 @@ TEST_F(database_test, actions_from_one_on_get_what_a_new_map_gets)
         action.button_index = 20;
         strcpy(action.control_name, "Button 20");
     }
-    load_default_actions_from(joystick, &PAD, 0, JOYSTICK_BRAKE);
+    load_default_actions_from(joystick, nullptr, &PAD, 0, JOYSTICK_BRAKE);
     expect_binding(joystick[JOYSTICK_ACCELERATE], BUTTON, 20, "Button 20");
     expect_binding(joystick[JOYSTICK_BRAKE], AXIS_Z, 1, "Z Axis +");
     expect_binding(joystick[JOYSTICK_STEER_LEFT], -1, -1, "");
-    load_default_actions_from(joystick, &WHEEL, 0, JOYSTICK_STEER_RIGHT);
+    load_default_actions_from(joystick, nullptr, &WHEEL, 0, JOYSTICK_STEER_RIGHT);
     expect_binding(joystick[JOYSTICK_STEER_RIGHT], AXIS_X, 1, "X Axis +");
     expect_binding(joystick[JOYSTICK_PAUSE_MENU], -1, -1, "");
     expect_binding(joystick[JOYSTICK_BRAKE], AXIS_Z, 1, "Z Axis +");
