@@ -1,7 +1,8 @@
 // Prints the time to fill 34 maps (both keyboards and 16 attached devices
 // for each player) from a generated 5,000-block database, beside the time
 // that one load takes with nothing parsed yet, and a plain line-by-line
-// read of the file for scale.
+// read of the file for scale; and the first and a later map of a model
+// that only the shipped community database (SDL's, converted) knows.
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -67,6 +68,13 @@ static void write_database(const std::string &path)
     fclose(file);
 }
 
+static int all_axes(const GUID *, joystick_objects *objects)
+{
+    objects->xinput = 0;
+    objects->axes = 0xFF;
+    return 1;
+}
+
 static double seconds_since(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -109,7 +117,20 @@ int main(int argc, char **argv)
     struct stat status;
     stat((folders[0] + "/data/data/ascii/ctrllers/ctrllers.cdb").c_str(), &status);
 
-    double best_line_read = 1e9, best_single = 1e9, best_fill = 1e9;
+    // Two launcher folders with the shipped files, used in turn, so that
+    // each run's first map finds the community file not yet read.
+    std::string community_folders[2] = { make_folder(root, "c"), make_folder(root, "d") };
+    for (const std::string &folder : community_folders)
+    {
+        std::string command = "cp '" COMMUNITY_DATABASE "' '" + folder + "/data/data/ascii/ctrllers/sdl_ctrllers.cdb' && cp '" SHIPPED_DATABASE "' '" + folder +
+                              "/data/data/ascii/ctrllers/ctrllers.cdb'";
+        if (system(command.c_str()) != 0)
+            return 1;
+    }
+    set_joystick_objects_function(all_axes);
+
+    double best_line_read = 1e9, best_single = 1e9, best_fill = 1e9, best_community_first = 1e9,
+           best_community_later = 1e9;
     int loads = 0;
     for (int run = 0; run < RUNS; run++)
     {
@@ -147,6 +168,31 @@ int main(int argc, char **argv)
         double fill = seconds_since(start);
         if (fill < best_fill)
             best_fill = fill;
+        native_platform::reset();
+        native_platform::launcher_folder = community_folders[run % 2] + "/config";
+        init_controller_database();
+        // 8BitDo 64, 2DC8:3019, and Hori's Fighting Commander Octa, 0F0D:0164.
+        GUID first = { 0x30192DC8, 0, 0, { 0, 0, 'P', 'I', 'D', 'V', 'I', 'D' } };
+        GUID later = { 0x01640F0D, 0, 0, { 0, 0, 'P', 'I', 'D', 'V', 'I', 'D' } };
+        GUID unit = first;
+        memcpy(map, joystick_actions, sizeof map);
+        start = std::chrono::steady_clock::now();
+        load_joystick_default_mapping(map, &unit, &first, 0);
+        double community_first = seconds_since(start);
+        if (map[JOYSTICK_ACCELERATE].mapping_code != BUTTON)
+        {
+            fprintf(stderr, "ctrl_db_bench: the community database gave no block\n");
+            return 1;
+        }
+        memcpy(map, joystick_actions, sizeof map);
+        start = std::chrono::steady_clock::now();
+        load_joystick_default_mapping(map, &unit, &later, 0);
+        double community_later = seconds_since(start);
+        if (community_first < best_community_first)
+            best_community_first = community_first;
+        if (community_later < best_community_later)
+            best_community_later = community_later;
+
         if (!native_platform::warnings.empty())
         {
             fprintf(stderr, "ctrl_db_bench: the database gave a warning: %s\n", native_platform::warnings[0].c_str());
@@ -159,6 +205,8 @@ int main(int argc, char **argv)
     printf("fill %d maps:                     %8.2f ms\n", loads, best_fill * 1e3);
     printf("fill / one load:                  %8.2f\n", best_fill / best_single);
     printf("fill / line-by-line read:         %8.2f\n", best_fill / best_line_read);
+    printf("community database, first map:    %8.2f ms (reads it)\n", best_community_first * 1e3);
+    printf("community database, a later map:  %8.2f ms\n", best_community_later * 1e3);
     std::string command = "rm -rf '" + root + "'";
     return system(command.c_str()) == 0 ? 0 : 1;
 }
