@@ -335,6 +335,7 @@ void init_controls_page(void)
     init_controller_database();
     forget_unknown_axis_devices();
     register_remembered_controllers();
+    objects_read_count = 0;
     set_joystick_objects_function(get_joystick_objects);
 
     // From the system folder by full path, never a planted dinput8.dll.
