@@ -356,6 +356,31 @@ TEST_F(controllers_page, load_default_mapping_on_an_unknown_model_resets_the_fir
     EXPECT_EQ(expected, data_file_bytes());
 }
 
+// 8BitDo 64, which only SDL's community database knows: its block gives
+// every action, and clears what its mapping lacks (it has no X or Y).
+TEST_F(controllers_page, load_default_mapping_on_a_pad_that_only_sdls_database_knows_restores_its_layout)
+{
+    const GUID model = { 0x30192DC8, 0, 0, { 0, 0, 0x50, 0x49, 0x44, 0x56, 0x49, 0x44 } };
+    restart_controllers(controller_line("8BitDo 64", PAD_A, model) + "axis 0 0 65535\naxis 4 0 65535\n"
+                        "axis 12 0 65535\naxis 16 0 65535\n");
+    choose_combo(page_control(CONTROLLER_LIST), 1);
+    action_mapping *actions = map_of(0, PAD_A)->actions;
+    for (int a : { JOYSTICK_ACCELERATE, JOYSTICK_CHANGE_VIEW, JOYSTICK_PAUSE_MENU })
+        bind_button(&actions[a], 20);
+
+    SendMessageA(page_control(LOAD_DEFAULTS_BUTTON), BM_CLICK, 0, 0);
+    run_launcher_messages(50);
+
+    ASSERT_EQ(1u, recorded_boxes().size());
+    EXPECT_EQ(12, actions[JOYSTICK_ACCELERATE].mapping_code);
+    EXPECT_EQ(9, actions[JOYSTICK_ACCELERATE].button_index);
+    EXPECT_EQ(11, actions[JOYSTICK_PAUSE_MENU].button_index);
+    EXPECT_EQ(-1, actions[JOYSTICK_CHANGE_VIEW].mapping_code);
+    std::string file = data_file_bytes();
+    EXPECT_NE(std::string::npos, file.find("\t\t\t\"Change View\"=\"UNMAPPED\"=-1:-1\r\n"));
+    EXPECT_NE(std::string::npos, file.find("\t\t\t\"Accelerate\"=\"Button 9\"=12:9\r\n"));
+}
+
 TEST_F(controllers_page, load_default_mapping_that_cannot_be_written_says_so_before_its_box)
 {
     restart_controllers("");
