@@ -1,7 +1,8 @@
 // The default database reader on any bytes, for both keyboards and a few
-// models. A fatal box is allowed only where the reader makes one (a mapping
-// line outside its block); a load served from the parsed copy must match
-// the load before it exactly.
+// models, and the community database reader on the same bytes. A fatal
+// box is allowed only where the reader makes one (a mapping line outside
+// its block); a load served from the parsed copy must match the load
+// before it exactly.
 #include "fuzz_support.h"
 
 #include <vector>
@@ -17,7 +18,15 @@ struct load_result
     std::vector<std::string> debug_lines;
 };
 
-static load_result load(const GUID *product_guid, int player_index)
+// A unit with X, Y, RX and the first slider.
+static int some_axes(const GUID *, joystick_objects *objects)
+{
+    objects->xinput = 0;
+    objects->axes = 1u << AXIS_X | 1u << AXIS_Y | 1u << AXIS_RX | 1u << AXIS_SLIDER_0;
+    return 1;
+}
+
+static load_result load(const GUID *product_guid, int player_index, bool unit = false)
 {
     load_result result;
     native_platform::warnings.clear();
@@ -28,7 +37,11 @@ static load_result load(const GUID *product_guid, int player_index)
     result.controller_type = -2;
     try
     {
-        result.controller_type = load_default_mapping(result.actions.data(), product_guid, player_index);
+        GUID instance = {};
+        instance.Data1 = 7;
+        result.controller_type = unit ? load_joystick_default_mapping(result.actions.data(), &instance, product_guid,
+                                                                      player_index)
+                                      : load_default_mapping(result.actions.data(), product_guid, player_index);
     }
     catch (const fatal_error_exception &error)
     {
@@ -67,5 +80,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (!same(first, again))
             abort();
     }
+
+    // The same bytes as the community file, beside an empty ctrllers.cdb;
+    // the launcher folder is named in turn two ways, so that each input is
+    // read anew rather than served from the last one's parsed copy.
+    static int turn = 0;
+    native_platform::launcher_folder = fuzz_root() + (turn++ % 2 ? "/config/." : "/config");
+    fuzz_write_file(fuzz_root() + "/data/data/ascii/ctrllers/ctrllers.cdb", data, 0);
+    fuzz_write_file(fuzz_root() + "/data/data/ascii/ctrllers/sdl_ctrllers.cdb", data, size);
+    set_joystick_objects_function(some_axes);
+    for (const GUID *product : { &xbox, &one })
+    {
+        load_result first = load(product, 0, true);
+        load_result again = load(product, 0, true);
+        if (!same(first, again))
+            abort();
+    }
+    set_joystick_objects_function(NULL);
     return 0;
 }
