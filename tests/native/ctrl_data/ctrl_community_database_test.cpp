@@ -335,6 +335,23 @@ TEST_F(shipped_community_database_test, every_block_binds_soundly_and_the_readme
     for (const std::string &problem : problems)
         ADD_FAILURE() << problem;
 
+    // Its header is the tool's as it is now, so the file was made by it.
+    std::string made = convert(SDL_FILE);
+    auto header = [](const std::string &text) {
+        std::string kept;
+        size_t end = text.find("\nBEGIN:");
+        for (size_t at = 0; at < end;)
+        {
+            size_t next = text.find('\n', at);
+            std::string line = text.substr(at, next - at);
+            if (line.rfind("// Source ", 0) != 0 && line.rfind("// Models: ", 0) != 0)
+                kept += line + "\n";
+            at = next + 1;
+        }
+        return kept;
+    };
+    EXPECT_EQ(header(shipped), header(made)) << "run tools/sdl_controller_db again";
+
     std::string readme = read_bytes(README_FILE);
     EXPECT_NE(readme.find(std::to_string(models) + " models from SDL's community game controller database"),
               std::string::npos);
