@@ -177,6 +177,9 @@ protected:
         forget_remembered_controllers();
         restart_controllers(stick_scenario(""));
         clear_recorded_boxes();
+        // Making the stick's first maps opened its device to read its
+        // objects; the tests count the devices of the window's captures.
+        clear_dinput8_log();
     }
     action_mapping *keyboard_map(int player)
     {
