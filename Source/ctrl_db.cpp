@@ -433,13 +433,53 @@ void set_controller_type(const GUID *instance_guid, int controller_type)
 }
 
 // DirectInput gives a unit a new instance GUID in another USB port; the
-// map of the model whose unit is not attached now is the one it left
-// behind. With several, the most recently added.
-static joystick_action_map *find_map_left_behind(int player_index, const GUID *product_guid)
+// maps of the model whose units are not attached now are the ones its
+// units left behind. Units of one model look alike, so with several away
+// and several new, the k-th new unit takes the k-th map left behind, both
+// in the order of their instance GUIDs: that order is the ports' own, so
+// pads moved to other ports and back come back each to its player, in
+// whatever order the units are listed and the maps were added.
+static int guid_before(const GUID *a, const GUID *b)
 {
-    for (joystick_action_map *map = players[player_index].last_joystick; map; map = map->prev)
-        if (guids_equal(&map->product_guid, product_guid) && !find_attached_joystick(&map->instance_guid))
+    if (a->Data1 != b->Data1)
+        return a->Data1 < b->Data1;
+    if (a->Data2 != b->Data2)
+        return a->Data2 < b->Data2;
+    if (a->Data3 != b->Data3)
+        return a->Data3 < b->Data3;
+    return memcmp(a->Data4, b->Data4, sizeof a->Data4) < 0;
+}
+
+static int is_left_behind(const joystick_action_map *map, const GUID *product_guid)
+{
+    return guids_equal(&map->product_guid, product_guid) && !find_attached_joystick(&map->instance_guid);
+}
+
+static joystick_action_map *find_map_left_behind(int player_index, const joystick_device *device)
+{
+    // The device's place among the new units of its model.
+    int rank = 0;
+    for (int i = 0; i < attached_joystick_count; i++)
+    {
+        const joystick_device *other = &attached_joysticks[i];
+        if (other != device && guids_equal(&other->product_guid, &device->product_guid)
+            && guid_before(&other->instance_guid, &device->instance_guid)
+            && !find_joystick_action_map(player_index, &other->instance_guid))
+            rank++;
+    }
+    // The map at that place among those left behind.
+    for (joystick_action_map *map = players[player_index].first_joystick; map; map = map->next)
+    {
+        if (!is_left_behind(map, &device->product_guid))
+            continue;
+        int before = 0;
+        for (joystick_action_map *other = players[player_index].first_joystick; other; other = other->next)
+            if (other != map && is_left_behind(other, &device->product_guid)
+                && guid_before(&other->instance_guid, &map->instance_guid))
+                before++;
+        if (before == rank)
             return map;
+    }
     return NULL;
 }
 
@@ -449,7 +489,7 @@ int take_map_left_behind(int player_index, joystick_device *device, GUID *left_u
     check_player_index(player_index);
     if (find_joystick_action_map(player_index, &device->instance_guid))
         return 0;
-    joystick_action_map *map = find_map_left_behind(player_index, &device->product_guid);
+    joystick_action_map *map = find_map_left_behind(player_index, device);
     if (!map)
         return 0;
     // Moved, not copied: the old unit keeps no map that a second pad of

@@ -144,10 +144,11 @@ void set_controller_type(const GUID *instance_guid, int controller_type);
 void unbind_action(action_mapping *action);
 
 // For an attached device that the player has no map of: the player's map
-// that the same pad left behind on another port (the most recently added
-// map of the model whose unit is not attached now) moves to the device,
-// with its bindings and controller type, so that it is taken once and
-// comes back with the pad to its first port. Gives 1, with the unit the
+// that the same pad left behind on another port (a map of the model whose
+// unit is not attached now; with several, the new units and the maps pair
+// up in the order of their instance GUIDs) moves to the device, with its
+// bindings and controller type, so that it is taken once and comes back
+// with the pad to its first port. Gives 1, with the unit the
 // map leaves in *left_unit when that is not NULL, when a map moved; 0
 // (nothing changed) when not.
 int take_map_left_behind(int player_index, joystick_device *device, GUID *left_unit);

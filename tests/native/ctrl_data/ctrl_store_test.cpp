@@ -182,31 +182,103 @@ TEST_F(store_test, a_pad_on_another_port_takes_the_map_it_left_behind)
     GUID product = usb_product_guid(0x046D, 0xC21D), other_model = usb_product_guid(0x045E, 0x028E);
     GUID first_port = make_guid(1, 0, 0, 0), second_port = make_guid(2, 0, 0, 0);
     GUID third_port = make_guid(3, 0, 0, 0), other_pad = make_guid(4, 0, 0, 0);
-    player_made_map(0, first_port, product, 5, 1);
-    joystick_action_map *recent = player_made_map(0, second_port, product, 8, 2);
+    player_made_map(0, second_port, product, 8, 2);
+    joystick_action_map *first = player_made_map(0, first_port, product, 5, 1);
     player_made_map(0, other_pad, other_model, 9, 0);   // another model
-    player_made_map(1, first_port, product, 3, 1);
+    player_made_map(1, second_port, product, 3, 2);
 
     joystick_device *device = add_attached_joystick("Pad", &third_port, &product);
     GUID left = {};
     ASSERT_EQ(take_map_left_behind(0, device, &left), 1);
-    EXPECT_TRUE(guids_equal(&left, &second_port));
-    // The most recent map moved, in its place in the list.
-    EXPECT_EQ(map_of(0, third_port), recent);
-    EXPECT_EQ(map_of(0, second_port), nullptr);
-    EXPECT_TRUE(guids_equal(&recent->moved_from, &second_port));
-    EXPECT_EQ(recent->actions[6].button_index, 8);
-    EXPECT_EQ(recent->actions[7].mapping_code, -1);
-    EXPECT_EQ(device->controller_type, 2);
+    // Of two left behind, the first in the units' order moved, in its
+    // place in the list.
+    EXPECT_TRUE(guids_equal(&left, &first_port));
+    EXPECT_EQ(map_of(0, third_port), first);
+    EXPECT_EQ(map_of(0, first_port), nullptr);
+    EXPECT_TRUE(guids_equal(&first->moved_from, &first_port));
+    EXPECT_EQ(first->actions[6].button_index, 5);
+    EXPECT_EQ(first->actions[7].mapping_code, -1);
+    EXPECT_EQ(device->controller_type, 1);
     EXPECT_EQ(get_num_joysticks(0), 3u);
     // Once the device has its map, nothing more moves to it.
     EXPECT_EQ(take_map_left_behind(0, device, nullptr), 0);
-    EXPECT_EQ(map_of(0, first_port)->actions[6].button_index, 5);
+    EXPECT_EQ(map_of(0, second_port)->actions[6].button_index, 8);
 
     // Each player from their own maps.
     ASSERT_EQ(take_map_left_behind(1, device, nullptr), 1);
     EXPECT_EQ(map_of(1, third_port)->actions[6].button_index, 3);
     EXPECT_EQ(get_num_joysticks(1), 1u);
+}
+
+// Two pads of one model, each a player's, both moved to other ports and
+// back, with the launcher open (one listing after another) as across
+// starts: each comes back to its own player with that player's bindings,
+// in whatever order the units are listed and the maps were added.
+TEST_F(store_test, two_pads_of_a_model_moved_away_and_back_keep_their_players)
+{
+    GUID product = usb_product_guid(0x046D, 0xC21D);
+    GUID home[2] = { make_guid(0x20, 0, 0, 1), make_guid(0x10, 0, 0, 2) };
+    GUID away[2] = { make_guid(0x30, 0, 0, 1), make_guid(0x40, 0, 0, 2) };
+    struct round_trip_case
+    {
+        bool second_added_first;
+        bool away_listed_reversed;
+        bool home_listed_reversed;
+        bool restart;
+    };
+    const round_trip_case cases[] = {
+        { false, false, false, false }, { false, true, false, false }, { true, false, false, false },
+        { true, true, true, false },    { false, false, true, true },   { true, true, false, true },
+    };
+    for (const round_trip_case &c : cases)
+    {
+        SCOPED_TRACE(&c - cases);
+        clear_attached_joysticks();
+        init_controller_database();
+        // Player 1 plays with the first pad (Button 5), player 2 with the
+        // second (Button 7); both players have maps of both.
+        for (int i = 0; i < 2; i++)
+        {
+            int unit = c.second_added_first ? 1 - i : i;
+            for (int player = 0; player < 2; player++)
+                player_made_map(player, home[unit], product, player == unit ? 5 + 2 * unit : 0, 0);
+        }
+        auto list_units = [&](const GUID units[2], bool reversed) {
+            clear_attached_joysticks();
+            for (int i = 0; i < 2; i++)
+                add_attached_joystick("Pad", &units[reversed ? 1 - i : i], &product);
+            if (c.restart)
+            {
+                write_controller_data_file();
+                init_controller_database();
+                ASSERT_EQ(read_controller_data_file(), CONTROLLER_FILE_READ);
+            }
+            sync_maps_with_attached();
+            for (int player = 0; player < 2; player++)
+                for (int i = 0; i < attached_joystick_count; i++)
+                    take_map_left_behind(player, &attached_joysticks[i], nullptr);
+        };
+        list_units(away, c.away_listed_reversed);
+        joystick_device *played[2];
+        for (int player = 0; player < 2; player++)
+        {
+            played[player] = settle_player_choice(player, &home[player], &home[player]);
+            ASSERT_NE(played[player], nullptr);
+            EXPECT_EQ(map_of(player, played[player]->instance_guid)->actions[6].button_index, 5 + 2 * player);
+        }
+        EXPECT_NE(played[0], played[1]);
+        GUID away_unit[2] = { played[0]->instance_guid, played[1]->instance_guid };
+
+        list_units(home, c.home_listed_reversed);
+        for (int player = 0; player < 2; player++)
+        {
+            joystick_device *back = settle_player_choice(player, &away_unit[player], &away_unit[player]);
+            ASSERT_NE(back, nullptr);
+            EXPECT_TRUE(guids_equal(&back->instance_guid, &home[player])) << "player " << player + 1;
+            EXPECT_EQ(map_of(player, home[player])->actions[6].button_index, 5 + 2 * player);
+            EXPECT_EQ(get_num_joysticks(player), 2u);
+        }
+    }
 }
 
 TEST_F(store_test, a_new_unit_beside_the_first_gets_nothing_left_behind)
@@ -303,8 +375,9 @@ TEST_F(store_test, a_map_that_moved_is_not_taken_again_after_a_restart)
 TEST_F(store_test, a_players_unit_is_the_lines_then_the_remembered_then_the_one_its_map_moved_to)
 {
     GUID product = usb_product_guid(0x046D, 0xC21D);
-    GUID line = make_guid(1, 0, 0, 0), memory = make_guid(2, 0, 0, 0), away = make_guid(3, 0, 0, 0);
-    GUID moved = make_guid(4, 0, 0, 0), zero = {};
+    // The new unit first in the units' order takes the map left behind.
+    GUID line = make_guid(2, 0, 0, 0), memory = make_guid(3, 0, 0, 0), away = make_guid(4, 0, 0, 0);
+    GUID moved = make_guid(1, 0, 0, 0), zero = {};
     player_made_map(1, away, product, 5, 1);
     joystick_device *line_unit = add_attached_joystick("Line", &line, &product);
     joystick_device *memory_unit = add_attached_joystick("Memory", &memory, &product);

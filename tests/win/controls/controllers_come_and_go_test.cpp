@@ -27,6 +27,8 @@ const GUID PAD_B = make_guid(0xB2, 2);
 // The unit of PAD_A's model on other ports.
 const GUID PAD_A_PORT_2 = make_guid(0xA2, 1);
 const GUID PAD_A_PORT_3 = make_guid(0xA3, 1);
+// PAD_B on another port.
+const GUID PAD_B_PORT_2 = make_guid(0x9B, 2);
 
 const char ENUMERATION[] = "EnumDevices type=4 ";
 
@@ -586,6 +588,53 @@ TEST_F(controllers_come_and_go, a_pad_back_on_its_first_port_is_its_players_with
     EXPECT_EQ(1, combo_selection(run.control(CONTROLLER_LIST)));
     EXPECT_EQ(guid_text(PAD_A), remembered(1));
     EXPECT_EQ(0, run.close());
+}
+
+// Two pads of one model, one for each player, both moved to other ports
+// and back, across starts and while the launcher is open: each player has
+// their own pad again.
+TEST_F(controllers_come_and_go, two_pads_of_a_model_moved_away_and_back_keep_their_players)
+{
+    const std::string home = pad("Pad", PAD_A) + pad("Pad", PAD_B);
+    const std::string away = pad("Pad", PAD_A_PORT_2) + pad("Pad", PAD_B_PORT_2);
+    {
+        launcher run(home);
+        ASSERT_TRUE(run.ready());
+        run.choose(CONTROLLER_LIST, 1);
+        run.choose(PLAYER_LIST, 1);
+        run.choose(CONTROLLER_LIST, 2);
+        EXPECT_EQ(0, run.close());
+    }
+    auto each_on_their_own = [] {
+        std::string file = data_file_bytes();
+        return file.find(player_line(1, PAD_A, 0)) != std::string::npos
+               && file.find(player_line(2, PAD_B, 0)) != std::string::npos;
+    };
+    ASSERT_TRUE(each_on_their_own()) << data_file_bytes();
+    {
+        launcher run(away);
+        ASSERT_TRUE(run.ready());
+        EXPECT_EQ(0, run.close());
+    }
+    {
+        launcher run(home);
+        ASSERT_TRUE(run.ready());
+        EXPECT_TRUE(each_on_their_own()) << "across starts: " << data_file_bytes();
+        EXPECT_EQ(guid_text(PAD_A), remembered(1));
+        EXPECT_EQ(guid_text(PAD_B), remembered(2));
+
+        run.replug("", DBT_DEVICEREMOVECOMPLETE);
+        ASSERT_TRUE(run.wait_for_controllers(1));
+        run.replug(away, DBT_DEVICEARRIVAL);
+        ASSERT_TRUE(run.wait_for_controllers(3));
+        run.replug("", DBT_DEVICEREMOVECOMPLETE);
+        ASSERT_TRUE(run.wait_for_controllers(1));
+        run.replug(home, DBT_DEVICEARRIVAL);
+        ASSERT_TRUE(run.wait_for_controllers(3));
+        EXPECT_TRUE(wait_until(each_on_their_own, 5000)) << "while open: " << data_file_bytes();
+        EXPECT_EQ(1, combo_selection(run.control(CONTROLLER_LIST)));
+        EXPECT_EQ(0, run.close());
+    }
 }
 
 // Another program (the game, a virus scanner) reading the file just as the
