@@ -454,6 +454,8 @@ static void assign_control(void)
     {
         set_control_text(row, window_action_map()[row].control_name);
         recolour_rows();
+        // The control just captured is most likely still held.
+        pad_bindings_changed();
     }
     enable_editing(TRUE);
     SetFocus(control(ACTION_LIST));

@@ -137,17 +137,15 @@ static BOOL CALLBACK take_axis_range(LPCDIDEVICEOBJECTINSTANCEA object, LPVOID c
 }
 
 // Held bindings of the reading, without acting: what is held when the
-// device opens acts only once it is let go and pressed again.
+// device opens, or when its binding has just been captured, acts only once
+// it is let go and pressed again.
 static void settle_keys(pad_device *pad)
 {
     const action_mapping *bindings = pad_bindings(&pad->instance_guid);
     for (int action = 0; action < NUM_PAD_ACTIONS; action++)
-    {
-        int held = bindings && pad_binding_held(bindings[action].mapping_code, bindings[action].button_index,
-                                                &pad->reading, pad->ranges, pad->keys[action].held);
-        pad->keys[action].held = held;
-        pad->keys[action].next_due = GetTickCount() + PAD_REPEAT_DELAY_MS;
-    }
+        pad_key_settle(&pad->keys[action],
+                       bindings && pad_binding_held(bindings[action].mapping_code, bindings[action].button_index,
+                                                    &pad->reading, pad->ranges, pad->keys[action].held));
 }
 
 static bool read_whole_state(pad_device *pad)
@@ -215,6 +213,7 @@ static bool open_device(pad_device *pad, const GUID *instance_guid)
 }
 
 static bool make_input_thread(void);
+static void schedule_repeat(void);
 
 static void close_devices(void)
 {
@@ -254,6 +253,14 @@ void pad_activation_changed(void)
         PostMessageA(pad_window, WM_PAD_UPDATE, 0, 0);
 }
 
+void pad_bindings_changed(void)
+{
+    for (int i = 0; i < pad_count; i++)
+        if (pads[i].device)
+            settle_keys(&pads[i]);
+    schedule_repeat();
+}
+
 void pad_devices_changed(void)
 {
     if (!navigation_started)
@@ -273,11 +280,12 @@ static void evaluate(pad_device *pad, DWORD now, action_queue *queue)
     {
         pad_key *key = &pad->keys[action];
         int was_held = key->held;
+        int was_pressed = was_held && !key->waits_for_release;
         int held = bindings && pad_binding_held(bindings[action].mapping_code, bindings[action].button_index,
                                                 &pad->reading, pad->ranges, was_held);
         if (pad_key_update(key, held, now, action <= PAD_RIGHT))
             queue_action(queue, action);
-        if (action == PAD_SELECT && was_held && !held)
+        if (action == PAD_SELECT && was_pressed && !held)
             queue_action(queue, PAD_SELECT_RELEASED);
     }
 }

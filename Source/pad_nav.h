@@ -18,3 +18,6 @@ void update_pad_devices(void);
 void pad_activation_changed(void);
 // The attached controllers were listed again: devices for the new list.
 void pad_devices_changed(void);
+// A binding was just captured: a control held now under the pads' new
+// bindings acts only once it has been let go.
+void pad_bindings_changed(void);

@@ -74,6 +74,12 @@ int pad_key_update(pad_key *key, int held, uint32_t now, int repeats)
     if (!held)
     {
         key->held = 0;
+        key->waits_for_release = 0;
+        return 0;
+    }
+    if (key->waits_for_release)
+    {
+        key->held = 1;
         return 0;
     }
     if (!key->held)
@@ -90,9 +96,15 @@ int pad_key_update(pad_key *key, int held, uint32_t now, int repeats)
     return 1;
 }
 
+void pad_key_settle(pad_key *key, int held)
+{
+    key->held = held != 0;
+    key->waits_for_release = held != 0;
+}
+
 int32_t pad_key_wait(const pad_key *key, uint32_t now)
 {
-    if (!key->held)
+    if (!key->held || key->waits_for_release)
         return -1;
     int32_t wait = (int32_t) (key->next_due - now);
     return wait > 0 ? wait : 0;

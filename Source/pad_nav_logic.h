@@ -48,6 +48,9 @@ struct pad_key
 {
     int held;
     uint32_t next_due;
+    // Held since before the action could act (when the device opened, or
+    // as its binding was captured): nothing until it is let go.
+    int waits_for_release;
 };
 
 // The action's held state at time now (milliseconds, wrapping): gives 1
@@ -55,6 +58,9 @@ struct pad_key
 // set), 0 otherwise. A repeat that is late (a busy moment) acts once, not
 // in a burst.
 int pad_key_update(pad_key *key, int held, uint32_t now, int repeats);
+// The key as it is found held or not, without acting: one that is held
+// acts only once it has been let go and pressed again.
+void pad_key_settle(pad_key *key, int held);
 // Milliseconds until the key's next repeat, 0 when it is due, or -1 when
 // none is coming.
 int32_t pad_key_wait(const pad_key *key, uint32_t now);

@@ -157,6 +157,31 @@ TEST(pad_key, a_held_direction_repeats_after_a_delay_then_at_an_interval)
     EXPECT_EQ(1, pad_key_update(&wrapping, 1, 0x00000090u, 1));
 }
 
+// Found held when the device opens (or as its binding is captured): no
+// press and no repeat while it stays held, however long; let go and
+// pressed again, it acts as any press.
+TEST(pad_key, one_found_held_acts_only_once_let_go)
+{
+    for (int repeats : { 1, 0 })
+    {
+        pad_key key = { 0, 0 };
+        pad_key_settle(&key, 1);
+        EXPECT_EQ(-1, pad_key_wait(&key, 1000)) << "no repeat is coming";
+        for (uint32_t now : { 1000u, 1400u, 1500u, 5000u })
+            EXPECT_EQ(0, pad_key_update(&key, 1, now, repeats)) << now;
+        EXPECT_EQ(0, pad_key_update(&key, 0, 5100, repeats));
+        EXPECT_EQ(1, pad_key_update(&key, 1, 5200, repeats)) << "pressed again";
+        EXPECT_EQ(400, pad_key_wait(&key, 5200));
+
+        // Settled while it was acting, it stops; settled let go, the next
+        // press acts.
+        pad_key_settle(&key, 1);
+        EXPECT_EQ(0, pad_key_update(&key, 1, 6000, repeats));
+        pad_key_settle(&key, 0);
+        EXPECT_EQ(1, pad_key_update(&key, 1, 6100, repeats));
+    }
+}
+
 // The main window's layout in its client area: the tab strip, a page's
 // two drop-down lists, "OK" and "Run Game" to their right.
 const nav_rect TAB_STRIP = { 7, 7, 340, 27 };

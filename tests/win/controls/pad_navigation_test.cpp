@@ -185,6 +185,57 @@ protected:
             ASSERT_EQ(tab, focus()) << "the focus left the tab strip";
         }
     }
+    // From a control of the open page down to another, one push at a time.
+    void down_to(HWND control)
+    {
+        for (int presses = 0; focus() != control && presses < 8; presses++)
+        {
+            HWND before = focus();
+            push_hat(DOWN);
+            ASSERT_TRUE(wait_until([&] { return focus() != before; }, 5000)) << describe(before);
+        }
+        ASSERT_TRUE(focus_becomes(control));
+    }
+    // The Controller Configuration window once it is in front with the
+    // focus on its list, or NULL.
+    HWND config_window_in_front(void)
+    {
+        HWND window = NULL;
+        if (!wait_until([&] {
+                std::vector<HWND> found = find_process_windows(launcher.info.dwProcessId, "CTRL_CFG_WINDOW", NULL);
+                return (window = found.empty() ? NULL : found[0]) != NULL;
+            }, 5000))
+            return NULL;
+        // Without a window manager a busy machine may take a while to make
+        // it the active window.
+        if (!wait_until([&] { return GetForegroundWindow() == window; }, 10000)
+            || !wait_until([&] { return focus_in_thread_of(window) == GetDlgItem(window, ACTION_LIST); }, 5000))
+            return NULL;
+        return window;
+    }
+    // The action list's selected row.
+    static int selected_row(HWND list)
+    {
+        return (int) SendMessageA(list, LVM_GETNEXTITEM, (WPARAM) -1, LVNI_SELECTED);
+    }
+    // On the Controllers page, the first player on the pad: down to
+    // "Configure controls" and the window opened with Select, its list at
+    // the row.
+    void open_configuration(int row, HWND *window_out)
+    {
+        ASSERT_NO_FATAL_FAILURE(down_to(page_control(CONFIGURE_BUTTON)));
+        press_button(0);
+        HWND window = *window_out = config_window_in_front();
+        ASSERT_NE(nullptr, window) << "no Configuration window in front: " << describe(GetForegroundWindow());
+        HWND list = GetDlgItem(window, ACTION_LIST);
+        for (int presses = 0; selected_row(list) != row && presses < 20; presses++)
+        {
+            int before = selected_row(list);
+            push_hat(DOWN);
+            ASSERT_TRUE(wait_until([&] { return selected_row(list) != before; }, 5000)) << "row " << before;
+        }
+        ASSERT_EQ(row, selected_row(list));
+    }
     // Started, and up from the first control to the tab strip and along
     // it to the page.
     void start_on_page(int index)
@@ -505,6 +556,65 @@ TEST_F(pad_navigation, back_closes_an_open_list_unchanged)
     EXPECT_EQ(stored_mode, now);
     EXPECT_EQ(resolution, focus());
     EXPECT_EQ(WAIT_TIMEOUT, WaitForSingleObject(launcher.info.hProcess, 0)) << "Back closed the launcher";
+}
+
+} // namespace
+
+namespace {
+
+// A direction held as the pad's device opens (the pad was held down as the
+// launcher came to the front) moves nothing, however long it stays held
+// and whatever else the pad reports meanwhile; let go and pushed again, it
+// moves the focus once.
+TEST_F(pad_navigation, a_direction_held_as_the_pad_opens_acts_only_once_let_go)
+{
+    write_scenario("noise x 3000\nstate pov=18000\n");
+    start();
+    HWND adapter = page_control(5);
+    ASSERT_TRUE(focus_becomes(adapter));
+    Sleep(1500);
+    EXPECT_EQ(adapter, focus()) << "the held direction moved the focus";
+    EXPECT_GT(dinput8_log_count("GetDeviceData joystick"), 10u) << "the noise was not read";
+    pad_input("pov=-1");
+    Sleep(300);
+    EXPECT_EQ(adapter, focus());
+    push_hat(DOWN);
+    EXPECT_TRUE(focus_becomes(page_control(6)));
+    Sleep(500);
+    EXPECT_EQ(page_control(6), focus());
+}
+
+// The control just captured for "User Interface - Select" (row 4) is
+// still held as the capture ends: it does not start another capture, not
+// while held and not when let go.
+TEST_F(pad_navigation, a_control_captured_for_select_does_not_act_as_it_is_let_go)
+{
+    write_project_string("Player 1 Controller", guid_text(PAD).c_str());
+    write_scenario("noise x 3000\n");
+    ASSERT_NO_FATAL_FAILURE(start_on_page(3));
+    push_hat(DOWN);
+    HWND window = NULL;
+    ASSERT_NO_FATAL_FAILURE(open_configuration(4, &window));
+    HWND assign = GetDlgItem(window, ASSIGN_BUTTON);
+    HWND list = GetDlgItem(window, ACTION_LIST);
+    press_button(0);
+    ASSERT_TRUE(wait_until([&] { return !IsWindowEnabled(assign); }, 5000)) << "no capture started";
+    Sleep(300);
+    pad_input("b3=128");
+    ASSERT_TRUE(wait_until([&] { return IsWindowEnabled(assign) != FALSE; }, 5000)) << "the capture did not end";
+    Sleep(1000);
+    EXPECT_NE(FALSE, IsWindowEnabled(assign)) << "a second capture started while the control was held";
+    pad_input("b3=0");
+    Sleep(1000);
+    EXPECT_NE(FALSE, IsWindowEnabled(assign)) << "a second capture started as the control was let go";
+    EXPECT_EQ(4, selected_row(list));
+
+    // Back closes the window, which writes the binding.
+    press_button(1);
+    ASSERT_TRUE(wait_until([&] { return !IsWindow(window); }, 5000)) << "the window stayed open";
+    EXPECT_TRUE(wait_until([&] {
+        return data_file_bytes().find("\"User Interface - Select\"=\"Button 3\"=12:3\r\n") != std::string::npos;
+    }, 5000)) << data_file_bytes();
 }
 
 } // namespace
