@@ -632,6 +632,11 @@ static void refresh_controls_page(void)
 {
     if (!current_tab_page || current_tab_page->create != create_controls_page || !current_tab_page->hwnd)
         return;
+    // A list open now shows what the listing replaces: it closes, and the
+    // player opens it again on the new entries.
+    for (int list = PLAYER_LIST; list <= CONTROLLER_TYPE_LIST; list++)
+        if (SendMessageA(control(list), CB_GETDROPPEDSTATE, 0, 0))
+            SendMessageA(control(list), CB_SHOWDROPDOWN, FALSE, 0);
     fill_controller_list();
     int player_index = selected_player();
     if (player_index >= 0)

@@ -50,9 +50,13 @@ static unsigned int input_generation = 0;
 // Control": the capture starts when Select is let go, so that the capture
 // does not take it.
 static bool assign_on_release = false;
-// A drop-down list opened from a pad, with its selection before it opened.
+// The open drop-down list, however it was opened, with the row it showed
+// as it opened: Back from a pad puts that row back. Forgotten as the list
+// closes, whatever closes it, so that a later Back never restores a row
+// of another moment (or of a list filled anew since).
 static HWND dropped_combo = NULL;
 static int dropped_original = -1;
+static HHOOK combo_hook = NULL;
 
 struct action_queue
 {
@@ -477,6 +481,28 @@ static bool change_page(HWND tab, int direction)
     return true;
 }
 
+// Every drop-down list tells its parent as it opens and closes.
+static LRESULT CALLBACK watch_drop_downs(int code, WPARAM wparam, LPARAM lparam)
+{
+    const CWPSTRUCT *sent = (const CWPSTRUCT *) lparam;
+    if (code == HC_ACTION && sent->message == WM_COMMAND && sent->lParam)
+    {
+        HWND combo = (HWND) sent->lParam;
+        WORD notification = HIWORD(sent->wParam);
+        if ((notification == CBN_DROPDOWN || notification == CBN_CLOSEUP) && has_class(combo, "ComboBox"))
+        {
+            if (notification == CBN_DROPDOWN)
+            {
+                dropped_combo = combo;
+                dropped_original = (int) SendMessageA(combo, CB_GETCURSEL, 0, 0);
+            }
+            else if (combo == dropped_combo)
+                dropped_combo = NULL;
+        }
+    }
+    return CallNextHookEx(combo_hook, code, wparam, lparam);
+}
+
 static HWND dropped_list_of(HWND combo)
 {
     COMBOBOXINFO info;
@@ -699,6 +725,10 @@ void stop_pad_navigation(void)
 {
     close_devices();
     navigation_started = false;
+    if (combo_hook)
+        UnhookWindowsHookEx(combo_hook);
+    combo_hook = NULL;
+    dropped_combo = NULL;
 }
 
 // The window and the thread, made when the first pad is opened: a launcher
@@ -730,5 +760,7 @@ static bool make_input_thread(void)
 void start_pad_navigation(void)
 {
     navigation_started = directinput_object != NULL;
+    if (navigation_started && !combo_hook)
+        combo_hook = SetWindowsHookExA(WH_CALLWNDPROC, watch_drop_downs, NULL, GetCurrentThreadId());
     update_pad_devices();
 }

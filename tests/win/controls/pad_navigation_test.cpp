@@ -236,6 +236,16 @@ protected:
         }
         ASSERT_EQ(row, selected_row(list));
     }
+    // Real keys go to the launcher's window: no window manager gives it the
+    // X keyboard focus, so the test does, with the pointer over it too.
+    void focus_for_keys(void)
+    {
+        RECT rect;
+        GetWindowRect(main, &rect);
+        xdotool("mousemove " + std::to_string(rect.left + 100) + " " + std::to_string(rect.top + 60));
+        xdotool(std::string("search --sync --onlyvisible --name \"^") + text_of(main) + "$\" windowfocus --sync");
+    }
+    bool dropped(HWND combo) { return SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0) != 0; }
     // Started, and up from the first control to the tab strip and along
     // it to the page.
     void start_on_page(int index)
@@ -615,6 +625,81 @@ TEST_F(pad_navigation, a_control_captured_for_select_does_not_act_as_it_is_let_g
     EXPECT_TRUE(wait_until([&] {
         return data_file_bytes().find("\"User Interface - Select\"=\"Button 3\"=12:3\r\n") != std::string::npos;
     }, 5000)) << data_file_bytes();
+}
+
+} // namespace
+
+namespace {
+
+// A drop-down list opened by the pad and closed with the keyboard (a new
+// mode taken), then opened with the keyboard and closed by the pad's
+// Back: Back leaves the row the list showed as it opened, the one stored.
+TEST_F(pad_navigation, back_restores_the_row_the_list_showed_as_it_opened)
+{
+    start();
+    ASSERT_TRUE(focus_becomes(page_control(5)));
+    push_hat(DOWN);
+    HWND resolution = page_control(6);
+    ASSERT_TRUE(focus_becomes(resolution));
+    int mode = (int) SendMessageA(resolution, CB_GETCURSEL, 0, 0);
+    int modes = (int) SendMessageA(resolution, CB_GETCOUNT, 0, 0);
+    std::string stored_mode;
+    read_project_string("Resolution", &stored_mode);
+    ASSERT_NO_FATAL_FAILURE(focus_for_keys());
+
+    press_button(0);
+    ASSERT_TRUE(wait_until([&] { return dropped(resolution); }, 5000));
+    xdotool(mode == modes - 1 ? "key Up Return" : "key Down Return");
+    ASSERT_TRUE(wait_until([&] { return !dropped(resolution); }, 5000));
+    std::string chosen_mode;
+    ASSERT_TRUE(wait_until([&] { return read_project_string("Resolution", &chosen_mode) && chosen_mode != stored_mode; },
+                           5000)) << stored_mode;
+    int chosen = (int) SendMessageA(resolution, CB_GETCURSEL, 0, 0);
+    ASSERT_NE(mode, chosen);
+
+    xdotool("key F4");
+    ASSERT_TRUE(wait_until([&] { return dropped(resolution); }, 5000)) << "F4 did not open the list";
+    press_button(1);
+    ASSERT_TRUE(wait_until([&] { return !dropped(resolution); }, 5000)) << "Back did not close the list";
+    Sleep(300);
+    EXPECT_EQ(chosen, (int) SendMessageA(resolution, CB_GETCURSEL, 0, 0)) << "a row of an earlier opening";
+    std::string now;
+    read_project_string("Resolution", &now);
+    EXPECT_EQ(chosen_mode, now);
+}
+
+// The first player's pad ("Couch Pad") unplugged while the controller
+// list is open from another pad: the listing closes the list on the new
+// entries, and Back then brings back no row of the old list (the row of
+// "Couch Pad" is "Den Pad" now, while the player is on the keyboard).
+TEST_F(pad_navigation, a_listing_closes_an_open_list_and_back_restores_nothing_of_the_old_one)
+{
+    const GUID COUCH = make_guid(0xC0C4, 4), DEN = make_guid(0xDE, 5);
+    write_project_string("Player 1 Controller", guid_text(COUCH).c_str());
+    write_scenario(controller_line("Couch Pad", COUCH, PAD_MODEL) + controller_line("Den Pad", DEN, PAD_MODEL));
+    ASSERT_NO_FATAL_FAILURE(start_on_page(3));
+    push_hat(DOWN);
+    ASSERT_TRUE(focus_becomes(page_control(PLAYER_LIST)));
+    push_hat(DOWN);
+    HWND controllers = page_control(CONTROLLER_LIST);
+    ASSERT_TRUE(focus_becomes(controllers));
+    ASSERT_EQ(2, (int) SendMessageA(controllers, CB_GETCURSEL, 0, 0));
+    press_button(0);
+    ASSERT_TRUE(wait_until([&] { return dropped(controllers); }, 5000));
+
+    clear_dinput8_log();
+    write_scenario(controller_line("Den Pad", DEN, PAD_MODEL));
+    PostMessageA(main, WM_DEVICECHANGE, 0x0007 /* DBT_DEVNODES_CHANGED */, 0);
+    ASSERT_TRUE(wait_until([&] { return SendMessageA(controllers, CB_GETCOUNT, 0, 0) == 3; }, 10000));
+    EXPECT_TRUE(wait_until([&] { return !dropped(controllers); }, 5000)) << "the list stayed open on the old entries";
+    // The pad left is opened again after the listing.
+    ASSERT_TRUE(wait_until([&] { return dinput8_log_has("Acquire joystick"); }, 5000)) << dinput8_log();
+    press_button(1);
+    Sleep(500);
+    EXPECT_EQ(0, (int) SendMessageA(controllers, CB_GETCURSEL, 0, 0)) << "a row of the old list";
+    EXPECT_FALSE(dropped(controllers));
+    EXPECT_NE(std::string::npos, data_file_bytes().find(std::string("PLAYER 1") + KEYBOARD_PLAYER_LINE))
+        << data_file_bytes();
 }
 
 } // namespace
