@@ -551,6 +551,17 @@ static void direction_action(HWND top, HWND focus, int direction)
     }
     if ((has_class(focus, "ListBox") || has_class(focus, "SysListView32")) && move_in_list(focus, direction))
         return;
+    // The configuration window's list spans the window above its buttons:
+    // Left and Right go down to them, to "Assign Control" and to "Remove
+    // Mapping", which act on the row.
+    if (top == config_window && focus == GetDlgItem(config_window, ACTION_LIST)
+        && (direction == PAD_LEFT || direction == PAD_RIGHT))
+    {
+        HWND button = GetDlgItem(config_window, direction == PAD_LEFT ? ASSIGN_BUTTON : REMOVE_BUTTON);
+        if (button && IsWindowEnabled(button))
+            SetFocus(button);
+        return;
+    }
     if (has_class(focus, "SysTabControl32") && change_page(focus, direction))
         return;
     move_focus(top, focus, direction);

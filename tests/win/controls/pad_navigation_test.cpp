@@ -703,3 +703,40 @@ TEST_F(pad_navigation, a_listing_closes_an_open_list_and_back_restores_nothing_o
 }
 
 } // namespace
+
+namespace {
+
+// In the Controller Configuration window Left and Right from the list go
+// to its buttons, Up back to the list; "Remove Mapping" reached so
+// removes the selected row's binding.
+TEST_F(pad_navigation, left_and_right_from_the_action_list_reach_its_buttons)
+{
+    ASSERT_NO_FATAL_FAILURE(start_on_page(3));
+    push_hat(DOWN);
+    HWND window = NULL;
+    ASSERT_NO_FATAL_FAILURE(open_configuration(0, &window));
+    HWND list = GetDlgItem(window, ACTION_LIST);
+    auto focus_here = [&](HWND control) {
+        return wait_until([&] { return focus_in_thread_of(window) == control; }, 5000);
+    };
+    push_hat(LEFT);
+    EXPECT_TRUE(focus_here(GetDlgItem(window, ASSIGN_BUTTON))) << describe(focus_in_thread_of(window));
+    push_hat(UP);
+    ASSERT_TRUE(focus_here(list)) << describe(focus_in_thread_of(window));
+    push_hat(RIGHT);
+    ASSERT_TRUE(focus_here(GetDlgItem(window, REMOVE_BUTTON))) << describe(focus_in_thread_of(window));
+    press_button(0);
+    Sleep(300);
+    EXPECT_TRUE(find_process_boxes(launcher).empty());
+    push_hat(UP);
+    EXPECT_TRUE(focus_here(list)) << describe(focus_in_thread_of(window));
+    EXPECT_EQ(0, selected_row(list));
+
+    press_button(1);
+    ASSERT_TRUE(wait_until([&] { return !IsWindow(window); }, 5000)) << "the window stayed open";
+    EXPECT_TRUE(wait_until([&] {
+        return data_file_bytes().find("\t\t\"Accelerate\"=\"UNMAPPED\"=-1:-1\r\n") != std::string::npos;
+    }, 5000)) << data_file_bytes();
+}
+
+} // namespace
