@@ -56,7 +56,10 @@
 // then GetDeviceData: one event per axis, hat or button that changes, by
 // its offset in DIJOYSTATE2; DI_BUFFEROVERFLOW once when events were
 // dropped) and signal their SetEventNotification event at every change.
-// A noisy axis then changes every 10 ms, as a real sensor's does.
+// Such a device changes by itself, as real hardware does, polled or not:
+// a noisy axis every 10 ms, and a "state after <t> ms" step at its time
+// (one after an "after <n> polls" step waits for that one first). A
+// device read by polls alone takes its steps at the poll or read.
 //
 // Live input, what a player does while the test waits: GAMECFG_DINPUT8_LIVE
 // names a file (a Windows path) to which a test appends lines
@@ -145,6 +148,13 @@ struct scenario
 };
 
 scenario current;
+// Held by a device's own thread while it reads the scenario, and while the
+// scenario is read anew (the thread would read it half replaced).
+CRITICAL_SECTION scenario_lock;
+struct scenario_lock_setup
+{
+    scenario_lock_setup() { InitializeCriticalSection(&scenario_lock); }
+} scenario_lock_setup_instance;
 
 // Live input: the fields each controller (by scenario index) has been
 // given, and the open joystick devices that take it.
@@ -237,9 +247,19 @@ std::vector<std::string> split_words(const char *line)
     return words;
 }
 
+void read_scenario(scenario &current);
+
 void load_scenario(void)
 {
-    current = scenario();
+    scenario read;
+    read_scenario(read);
+    EnterCriticalSection(&scenario_lock);
+    current = read;
+    LeaveCriticalSection(&scenario_lock);
+}
+
+void read_scenario(scenario &current)
+{
     char path[MAX_PATH];
     FILE *file = open_named_file("GAMECFG_DINPUT8_SCENARIO", "r", path);
     if (!file)
@@ -464,16 +484,42 @@ struct device final : public IDirectInputDevice8A
             SetEvent(notification);
     }
 
-    static DWORD WINAPI play_noise(void *context)
+    // Milliseconds until the device changes by itself next: its noise, or
+    // its next timed step; INFINITE when nothing is coming. Called with
+    // lock and scenario_lock held.
+    DWORD next_change_wait(void)
+    {
+        if (!current.noises.empty())
+            return NOISE_PERIOD_MS;
+        if (steps_applied >= current.steps.size())
+            return INFINITE;
+        const state_step &step = current.steps[steps_applied];
+        if (step.trigger != state_step::AFTER_MS)
+            // Waits for polls; a timed step behind it is looked at again.
+            return NOISE_PERIOD_MS;
+        double wait = (double) step.amount - elapsed();
+        return wait > 0 ? (DWORD) wait + 1 : 0;
+    }
+
+    static DWORD WINAPI play_changes(void *context)
     {
         device *self = (device *) context;
-        while (WaitForSingleObject(self->stop, NOISE_PERIOD_MS) == WAIT_TIMEOUT)
+        for (;;)
         {
             EnterCriticalSection(&self->lock);
+            EnterCriticalSection(&scenario_lock);
+            DWORD wait = self->next_change_wait();
+            LeaveCriticalSection(&scenario_lock);
+            LeaveCriticalSection(&self->lock);
+            if (WaitForSingleObject(self->stop, wait) != WAIT_TIMEOUT)
+                return 0;
+            EnterCriticalSection(&self->lock);
+            EnterCriticalSection(&scenario_lock);
+            self->advance();
             self->report_changes();
+            LeaveCriticalSection(&scenario_lock);
             LeaveCriticalSection(&self->lock);
         }
-        return 0;
     }
 
     const char *kind() const { return keyboard ? "keyboard" : "joystick"; }
@@ -709,8 +755,8 @@ struct device final : public IDirectInputDevice8A
             acquire_time = now_ms();
             if (keyboard && !events.empty())
                 signaller = CreateThread(NULL, 0, signal_keys, this, 0, NULL);
-            else if (!keyboard && !current.noises.empty() && (notification || buffer_capacity))
-                signaller = CreateThread(NULL, 0, play_noise, this, 0, NULL);
+            else if (!keyboard && (notification || buffer_capacity))
+                signaller = CreateThread(NULL, 0, play_changes, this, 0, NULL);
         }
         return DI_OK;
     }

@@ -740,3 +740,20 @@ TEST_F(pad_navigation, left_and_right_from_the_action_list_reach_its_buttons)
 }
 
 } // namespace
+
+namespace {
+
+// The double's timed steps are what the pad does by itself at their time,
+// as real hardware signals every change: the launcher, which never polls
+// its pads, sees the hat pushed down and let go by the scenario alone.
+TEST_F(pad_navigation, a_timed_step_of_the_pad_reaches_the_launcher_without_a_poll)
+{
+    write_scenario("state after 1500 ms pov=18000\nstate after 1600 ms pov=-1\n");
+    start();
+    ASSERT_TRUE(focus_becomes(page_control(5)));
+    EXPECT_TRUE(wait_until([&] { return focus() == page_control(6); }, 10000))
+        << "the focus is on " << describe(focus()) << "\n" << dinput8_log();
+    EXPECT_TRUE(dinput8_log_has("State step 1 reached at poll 0")) << dinput8_log();
+}
+
+} // namespace
