@@ -70,6 +70,9 @@
 // and then sets the named event "gamecfg_dinput8_live". The lines are the
 // pad's physical state: every open device of that controller takes them at
 // once (events, notification), and devices made later start with them.
+// A writer that cannot set a Windows event (scripts/run --pad, a shell)
+// sets GAMECFG_DINPUT8_LIVE_POLL_MS: the file is then also looked at that
+// often.
 //
 // Calls: create, enum_devices,
 // keyboard_create, joystick_create, keyboard_format, joystick_format,
@@ -994,8 +997,15 @@ DWORD WINAPI watch_live_input(void *context)
     HANDLE signal = (HANDLE) context;
     long offset = 0;
     std::string pending;
-    while (WaitForSingleObject(signal, INFINITE) == WAIT_OBJECT_0)
+    char poll_text[32];
+    DWORD poll_ms = INFINITE;
+    if (GetEnvironmentVariableA("GAMECFG_DINPUT8_LIVE_POLL_MS", poll_text, sizeof poll_text) && atoi(poll_text) > 0)
+        poll_ms = (DWORD) atoi(poll_text);
+    for (;;)
     {
+        DWORD woken = WaitForSingleObject(signal, poll_ms);
+        if (woken != WAIT_OBJECT_0 && woken != WAIT_TIMEOUT)
+            break;
         char path[MAX_PATH];
         FILE *file = open_named_file("GAMECFG_DINPUT8_LIVE", "rb", path);
         if (!file)

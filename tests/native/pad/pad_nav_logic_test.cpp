@@ -126,7 +126,7 @@ TEST(pad_binding, noise_around_the_line_is_one_press)
 
 TEST(pad_key, a_held_direction_repeats_after_a_delay_then_at_an_interval)
 {
-    pad_key key = { 0, 0 };
+    pad_key key = {};
     EXPECT_EQ(-1, pad_key_wait(&key, 1000));
     EXPECT_EQ(0, pad_key_update(&key, 0, 1000, 1));
     EXPECT_EQ(1, pad_key_update(&key, 1, 1000, 1)) << "the press";
@@ -146,12 +146,12 @@ TEST(pad_key, a_held_direction_repeats_after_a_delay_then_at_an_interval)
     EXPECT_EQ(1, pad_key_update(&key, 1, 2060, 1)) << "a new press";
 
     // Select and Back act once per press.
-    pad_key select = { 0, 0 };
+    pad_key select = {};
     EXPECT_EQ(1, pad_key_update(&select, 1, 10, 0));
     EXPECT_EQ(0, pad_key_update(&select, 1, 5000, 0));
 
     // The millisecond counter wraps.
-    pad_key wrapping = { 0, 0 };
+    pad_key wrapping = {};
     EXPECT_EQ(1, pad_key_update(&wrapping, 1, 0xFFFFFF00u, 1));
     EXPECT_EQ(0, pad_key_update(&wrapping, 1, 0x00000010u, 1));
     EXPECT_EQ(1, pad_key_update(&wrapping, 1, 0x00000090u, 1));
@@ -164,7 +164,7 @@ TEST(pad_key, one_found_held_acts_only_once_let_go)
 {
     for (int repeats : { 1, 0 })
     {
-        pad_key key = { 0, 0 };
+        pad_key key = {};
         pad_key_settle(&key, 1);
         EXPECT_EQ(-1, pad_key_wait(&key, 1000)) << "no repeat is coming";
         for (uint32_t now : { 1000u, 1400u, 1500u, 5000u })
