@@ -148,12 +148,20 @@ protected:
     }
 
     HWND focus(void) { return focus_in_thread_of(main); }
+    // The launcher's boxes up now, for failures.
+    std::string boxes_up(void)
+    {
+        std::string texts;
+        for (const foreign_box &box : find_process_boxes(launcher))
+            texts += "\nbox up: " + box.text;
+        return texts;
+    }
     ::testing::AssertionResult focus_becomes(HWND control)
     {
         if (wait_until([&] { return focus() == control; }, 5000))
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "the focus is on " << describe(focus()) << ", not on "
-                                             << describe(control);
+                                             << describe(control) << boxes_up();
     }
     int page(void) { return (int) SendMessageA(tab, TCM_GETCURSEL, 0, 0); }
     // A control of the open page by its id.
@@ -192,7 +200,7 @@ protected:
         {
             HWND before = focus();
             push_hat(DOWN);
-            ASSERT_TRUE(wait_until([&] { return focus() != before; }, 5000)) << describe(before);
+            ASSERT_TRUE(wait_until([&] { return focus() != before; }, 5000)) << describe(before) << boxes_up();
         }
         ASSERT_TRUE(focus_becomes(control));
     }
@@ -594,37 +602,53 @@ TEST_F(pad_navigation, a_direction_held_as_the_pad_opens_acts_only_once_let_go)
     EXPECT_EQ(page_control(6), focus());
 }
 
-// The control just captured for "User Interface - Select" (row 4) is
-// still held as the capture ends: it does not start another capture, not
-// while held and not when let go.
-TEST_F(pad_navigation, a_control_captured_for_select_does_not_act_as_it_is_let_go)
+// The control just captured for a "User Interface" action is still held
+// as the capture ends: it does not act, not while held and not when let
+// go. Captured for Select (row 4) it would start another capture; for
+// Down (row 1) it would move the row.
+TEST_F(pad_navigation, a_control_captured_for_the_user_interface_does_not_act_as_it_is_let_go)
 {
-    write_project_string("Player 1 Controller", guid_text(PAD).c_str());
-    write_scenario("noise x 3000\n");
-    ASSERT_NO_FATAL_FAILURE(start_on_page(3));
-    push_hat(DOWN);
-    HWND window = NULL;
-    ASSERT_NO_FATAL_FAILURE(open_configuration(4, &window));
-    HWND assign = GetDlgItem(window, ASSIGN_BUTTON);
-    HWND list = GetDlgItem(window, ACTION_LIST);
-    press_button(0);
-    ASSERT_TRUE(wait_until([&] { return !IsWindowEnabled(assign); }, 5000)) << "no capture started";
-    Sleep(300);
-    pad_input("b3=128");
-    ASSERT_TRUE(wait_until([&] { return IsWindowEnabled(assign) != FALSE; }, 5000)) << "the capture did not end";
-    Sleep(1000);
-    EXPECT_NE(FALSE, IsWindowEnabled(assign)) << "a second capture started while the control was held";
-    pad_input("b3=0");
-    Sleep(1000);
-    EXPECT_NE(FALSE, IsWindowEnabled(assign)) << "a second capture started as the control was let go";
-    EXPECT_EQ(4, selected_row(list));
+    struct captured_case
+    {
+        int row;
+        const char *action;
+    };
+    const captured_case cases[] = { { 4, "Select" }, { 1, "Down" } };
+    for (const captured_case &c : cases)
+    {
+        SCOPED_TRACE(c.action);
+        // A new start, with none of the last one's pad input to read.
+        kill_process(launcher);
+        delete_data_file();
+        DeleteFileA(temp_path("gamecfg_pad_live.txt").c_str());
+        write_project_string("Player 1 Controller", guid_text(PAD).c_str());
+        write_scenario("noise x 3000\n");
+        ASSERT_NO_FATAL_FAILURE(start_on_page(3));
+        push_hat(DOWN);
+        HWND window = NULL;
+        ASSERT_NO_FATAL_FAILURE(open_configuration(c.row, &window));
+        HWND assign = GetDlgItem(window, ASSIGN_BUTTON);
+        HWND list = GetDlgItem(window, ACTION_LIST);
+        press_button(0);
+        ASSERT_TRUE(wait_until([&] { return !IsWindowEnabled(assign); }, 5000)) << "no capture started";
+        Sleep(300);
+        pad_input("b3=128");
+        ASSERT_TRUE(wait_until([&] { return IsWindowEnabled(assign) != FALSE; }, 5000)) << "the capture did not end";
+        Sleep(1000);
+        EXPECT_NE(FALSE, IsWindowEnabled(assign)) << "a second capture started while the control was held";
+        EXPECT_EQ(c.row, selected_row(list)) << "the row moved while the control was held";
+        pad_input("b3=0");
+        Sleep(1000);
+        EXPECT_NE(FALSE, IsWindowEnabled(assign)) << "a second capture started as the control was let go";
+        EXPECT_EQ(c.row, selected_row(list)) << "the row moved as the control was let go";
 
-    // Back closes the window, which writes the binding.
-    press_button(1);
-    ASSERT_TRUE(wait_until([&] { return !IsWindow(window); }, 5000)) << "the window stayed open";
-    EXPECT_TRUE(wait_until([&] {
-        return data_file_bytes().find("\"User Interface - Select\"=\"Button 3\"=12:3\r\n") != std::string::npos;
-    }, 5000)) << data_file_bytes();
+        // Back closes the window, which writes the binding.
+        press_button(1);
+        ASSERT_TRUE(wait_until([&] { return !IsWindow(window); }, 5000)) << "the window stayed open";
+        const std::string line = std::string("\"User Interface - ") + c.action + "\"=\"Button 3\"=12:3\r\n";
+        EXPECT_TRUE(wait_until([&] { return data_file_bytes().find(line) != std::string::npos; }, 5000))
+            << data_file_bytes();
+    }
 }
 
 } // namespace
