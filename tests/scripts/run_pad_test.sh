@@ -10,6 +10,9 @@ export GAMECFG_BUILD_ROOT="${GAMECFG_BUILD_ROOT:-$root/build}"
 # Xvfb: nothing of the player's run is touched but build/screenshot.png.
 export GAMECFG_WINEPREFIX="$GAMECFG_BUILD_ROOT/wineprefix-run-pad-test"
 unset DISPLAY GAMECFG_DISPLAY WAYLAND_DISPLAY
+# Run beside the native tests: only the Windows build is looked at (and
+# is up to date), not the native one whose tests are running.
+export GAMECFG_PRESETS=win32
 failures=0
 fail() { echo "FAIL $*"; failures=$((failures + 1)); }
 
@@ -26,7 +29,7 @@ shadows() {
 }
 
 ready=
-for _ in $(seq 1 360); do
+for _ in $(seq 1 600); do
     grep -q 'the virtual pad' "$work/out" && { ready=1; break; }
     kill -0 $run 2>/dev/null || break
     sleep 0.5
