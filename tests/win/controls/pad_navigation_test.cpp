@@ -343,33 +343,10 @@ TEST_F(pad_navigation, a_pad_alone_sets_up_the_game_and_starts_it)
     push_hat(DOWN);
     HWND configure = page_control(CONFIGURE_BUTTON);
     ASSERT_TRUE(focus_becomes(configure));
-    press_button(0);
-    HWND window = NULL;
-    ASSERT_TRUE(wait_until([&] {
-        std::vector<HWND> found = find_process_windows(launcher.info.dwProcessId, "CTRL_CFG_WINDOW", NULL);
-        return (window = found.empty() ? NULL : found[0]) != NULL;
-    }, 5000));
-    // The window shows before its controls are made.
-    HWND list = NULL;
-    ASSERT_TRUE(wait_until([&] { return (list = GetDlgItem(window, ACTION_LIST)) != NULL; }, 5000));
-    // Without a window manager a busy machine may take a while to make it
-    // the active window.
-    ASSERT_TRUE(wait_until([&] { return GetForegroundWindow() == window; }, 10000))
-        << "the foreground window is " << describe(GetForegroundWindow());
-    ASSERT_TRUE(wait_until([&] { return focus_in_thread_of(window) == list; }, 5000))
-        << "the focus is on " << describe(focus_in_thread_of(window)) << ", the foreground window is "
-        << describe(GetForegroundWindow());
-
     // Down to "Accelerate" (row 6), a capture started with Select, and
     // button 3 taken; the Select that started it is not.
-    auto selected = [&] { return (int) SendMessageA(list, LVM_GETNEXTITEM, (WPARAM) -1, LVNI_SELECTED); };
-    for (int presses = 0; selected() != 6 && presses < 10; presses++)
-    {
-        int before = selected();
-        push_hat(DOWN);
-        ASSERT_TRUE(wait_until([&] { return selected() != before; }, 5000)) << "row " << before;
-    }
-    ASSERT_EQ(6, selected());
+    HWND window = NULL;
+    ASSERT_NO_FATAL_FAILURE(open_configuration(6, &window));
     HWND assign = GetDlgItem(window, ASSIGN_BUTTON);
     press_button(0);
     ASSERT_TRUE(wait_until([&] { return !IsWindowEnabled(assign); }, 5000)) << "no capture started";
