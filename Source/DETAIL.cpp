@@ -61,14 +61,49 @@ static HWND control(int index)
     return window_controls[index].hwnd;
 }
 
+static detail_defaults first_adapter_defaults;
+static bool defaults_known = false;
+
+// From the adapter table, which start-up's listing may still be making:
+// taken only where they are first needed.
+static const detail_defaults &get_detail_defaults(void)
+{
+    if (!defaults_known)
+    {
+        take_graphics_devices();
+        // The first adapter's, whichever the player chose.
+        int adapter = 0;
+        first_adapter_defaults = compute_detail_defaults_for(
+            get_max_texture_width(adapter), get_max_texture_height(adapter), get_hardware_tnl_support(adapter),
+            get_vertex_shader_support(adapter), get_pixel_shader_support(adapter));
+        defaults_known = true;
+        toggle_options[0].available = first_adapter_defaults.dynamic_shadows_available;
+    }
+    return first_adapter_defaults;
+}
+
+// Whether a setting's stored value stands as it is, so that registering it
+// needs no default.
+static bool stored_value_stands(const char *name, DWORD highest)
+{
+    DWORD value = 0;
+    return stored_dword(name, &value) && value <= highest;
+}
+
+// A first start (or a hand edit) needs the defaults now; a start with the
+// settings stored only when the page is first filled.
 static void compute_detail_defaults(void)
 {
-    int adapter = current_adapter_index;
-    detail_defaults defaults = compute_detail_defaults_for(
-        get_max_texture_width(adapter), get_max_texture_height(adapter), get_hardware_tnl_support(adapter),
-        get_vertex_shader_support(adapter), get_pixel_shader_support(adapter));
+    defaults_known = false;
+    bool needed = false;
+    for (int i = 0; i < NUM_TOGGLE_OPTIONS; i++)
+        needed = needed || !stored_value_stands(toggle_options[i].name, 0xFFFFFFFF);
+    for (int i = 0; i < NUM_RADIO_OPTIONS; i++)
+        needed = needed || !stored_value_stands(radio_options[i].name, 2);
+    if (!needed)
+        return;
+    const detail_defaults &defaults = get_detail_defaults();
     toggle_options[0].value = defaults.dynamic_shadows;
-    toggle_options[0].available = defaults.dynamic_shadows_available;
     radio_options[0].value = defaults.envmapping;
 }
 
@@ -305,6 +340,8 @@ static void update_radio_buttons(void)
 
 void fill_detail_page(void)
 {
+    // Whether dynamic shadows can be chosen.
+    get_detail_defaults();
     set_detail_page_texts();
     update_radio_buttons();
     update_radio_tab_stops();

@@ -37,6 +37,14 @@ void create_direct3d_object(void);
 void enumerate_graphics_devices(void);
 void release_direct3d_object(void);
 
+// Start-up's listing: the three steps above on a worker thread of their
+// own, beside the rest of start-up. take_graphics_devices waits for it
+// where the table is first needed (every accessor below takes it) and then
+// shows the boxes of a failure, the same as the three steps show; it does
+// nothing once taken, or when no listing was started.
+void start_graphics_enumeration(void);
+void take_graphics_devices(void);
+
 int get_graphics_device_count(void);
 const char *get_graphics_device_name(int adapter_index);
 int get_vertex_shader_support(int adapter_index);

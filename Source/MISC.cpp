@@ -11,6 +11,7 @@ static bool release_all_running = false;
 // The units above this one close the page and free their lists; this one
 // only knows that there is something to run.
 static void (*shut_down_function)(void) = NULL;
+static void (*before_box_function)(void) = NULL;
 
 // Formats the variable arguments of the enclosing routine into buffer;
 // vsnprintf never writes past it and always terminates it.
@@ -158,8 +159,20 @@ bool launcher_busy(void)
     return busy_depth > 0;
 }
 
+void set_before_box_function(void (*before_box)(void))
+{
+    before_box_function = before_box;
+}
+
 int show_message_box(HWND owner, const char *text, const char *caption, UINT type)
 {
+    // Forgotten first: it may show a box of its own.
+    if (before_box_function)
+    {
+        void (*before_box)(void) = before_box_function;
+        before_box_function = NULL;
+        before_box();
+    }
     // A box without an owner, even a system-modal one, disables nothing: a
     // click on a tab or on "Run Game" behind it would still act, in the
     // middle of whatever the box interrupted.

@@ -111,6 +111,9 @@ void delete_file(const char *path);
 // shell named at start (nothing before that), once, saving nothing.
 void release_all(void);
 void set_shut_down_function(void (*shut_down)(void));
+// Runs before the next box, once (NULL: nothing). Start-up names what every
+// box of its own must come after.
+void set_before_box_function(void (*before_box)(void));
 
 // One operation at a time. Start-up, every message box, an input capture,
 // a listing of the controllers and the Controller Configuration window's

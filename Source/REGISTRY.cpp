@@ -103,6 +103,15 @@ save_data_handle get_save_data(void *data, const char *name, DWORD type, DWORD d
     return sd_ptr;
 }
 
+bool stored_dword(const char *name, DWORD *value)
+{
+    const save_data_item *sd_ptr = find_save_data(name);
+    if (!sd_ptr || sd_ptr->type != REG_DWORD || sd_ptr->length != 4)
+        return false;
+    memcpy(value, sd_ptr->data, 4);
+    return true;
+}
+
 static save_data_item *new_save_data(const char *name, DWORD type, const void *value)
 {
     save_data_item *sd_ptr = (save_data_item *) calloc(1, sizeof *sd_ptr);

@@ -49,6 +49,9 @@ typedef save_data_item *save_data_handle;
 save_data_handle get_save_data(void *data, const char *name, DWORD type, DWORD data_size,
                                const void *default_value);
 
+// Whether the setting `name` holds a REG_DWORD that get_save_data would
+// take as it is (its value in value); registers nothing.
+bool stored_dword(const char *name, DWORD *value);
 // Adds and registers a setting the registry does not hold yet.
 save_data_handle add_save_data(const char *name, DWORD type, const void *value);
 void set_save_data(save_data_handle handle, const void *value);

@@ -164,6 +164,8 @@ HWND create_display_page(HWND parent)
 
 void fill_display_page(void)
 {
+    // Start-up's listing may still be making the table.
+    take_graphics_devices();
     fill_adapter_list();
     fill_resolution_list();
 

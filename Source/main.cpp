@@ -96,6 +96,9 @@ void centre_window(HWND window, int width, int height)
     placement.rcNormalPosition.top = screen_height / 2 - height / 2;
     placement.rcNormalPosition.right = placement.rcNormalPosition.left + width;
     placement.rcNormalPosition.bottom = placement.rcNormalPosition.top + height;
+    // A hidden window stays hidden.
+    if (!IsWindowVisible(window))
+        placement.showCmd = SW_HIDE;
     SetWindowPlacement(window, &placement);
 }
 
@@ -495,8 +498,10 @@ void create_main_window(void)
         main_class_registered = true;
     }
 
+    // Hidden until it is complete (show_main_window): start-up goes on
+    // beside Direct3D's listing, whose failure box comes before any window.
     main_window = CreateWindowExA(WS_EX_APPWINDOW | WS_EX_TOOLWINDOW, "Main Window", MAIN_WINDOW_CAPTION,
-                                  WS_VISIBLE | WS_CAPTION | WS_SYSMENU, 0, 0, 460, 215,
+                                  WS_CAPTION | WS_SYSMENU, 0, 0, 460, 215,
                                   NULL, NULL, program_instance, NULL);
     if (!main_window)
         fatal_error("Failed to create main window (%ld)", (long) GetLastError());
@@ -514,6 +519,24 @@ void create_main_window(void)
     insert_tab_pages();
 }
 
+// Once, when start-up has made it whole, or before a box of start-up, which
+// it stands behind as far as it is made.
+static void show_main_window(void)
+{
+    // Not ShowWindow: the first one of a process may follow the show
+    // command of whoever started it.
+    if (main_window && !IsWindowVisible(main_window))
+        SetWindowPos(main_window, NULL, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
+}
+
+// Every box of start-up comes after Direct3D's listing, whose failure is
+// the first box of all.
+static void before_start_up_box(void)
+{
+    take_graphics_devices();
+    show_main_window();
+}
+
 void start_launcher(HINSTANCE instance)
 {
     // Nothing that arrives in a start-up box's loop acts on a launcher
@@ -521,6 +544,9 @@ void start_launcher(HINSTANCE instance)
     begin_busy();
     // A fatal error from here on closes the page and frees the lists first.
     set_shut_down_function(shut_down_launcher);
+    // Beside everything up to the first reader of the adapter table.
+    start_graphics_enumeration();
+    set_before_box_function(before_start_up_box);
     // comctl32.dll is not among the libraries that Windows always takes
     // from the system folder: by full path, as the DirectX ones.
     typedef void (WINAPI *init_common_controls_function)(void);
@@ -529,9 +555,6 @@ void start_launcher(HINSTANCE instance)
     if (init_common_controls)
         init_common_controls();
     program_instance = instance;
-    create_direct3d_object();
-    enumerate_graphics_devices();
-    release_direct3d_object();
     load_settings();
     load_box_language();
     for (int i = 0; i < NUM_TAB_PAGES; i++)
@@ -539,6 +562,9 @@ void start_launcher(HINSTANCE instance)
     create_main_window();
     logo_bitmap = load_bitmap_data("cfg_logo.dll", IDB_LOGO, -1, 323, 78);
     speaker_bitmap = load_bitmap_data(NULL, IDB_SPEAKER, IDB_SPEAKER_MASK, 150, 120);
+    set_before_box_function(NULL);
+    take_graphics_devices();
+    show_main_window();
     end_busy();
     // The start-up's saves that the registry did not take, in one box.
     show_unwritten_settings();
