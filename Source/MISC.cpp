@@ -11,6 +11,7 @@ static bool release_all_running = false;
 // The units above this one close the page and free their lists; this one
 // only knows that there is something to run.
 static void (*shut_down_function)(void) = NULL;
+static void (*start_up_gate)(void) = NULL;
 static void (*before_box_function)(void) = NULL;
 
 // Formats the variable arguments of the enclosing routine into buffer;
@@ -159,6 +160,20 @@ bool launcher_busy(void)
     return busy_depth > 0;
 }
 
+void set_start_up_gate(void (*gate)(void))
+{
+    start_up_gate = gate;
+}
+
+void pass_start_up_gate(void)
+{
+    // Forgotten first: it may show a box of its own.
+    void (*gate)(void) = start_up_gate;
+    start_up_gate = NULL;
+    if (gate)
+        gate();
+}
+
 void set_before_box_function(void (*before_box)(void))
 {
     before_box_function = before_box;
@@ -166,13 +181,9 @@ void set_before_box_function(void (*before_box)(void))
 
 int show_message_box(HWND owner, const char *text, const char *caption, UINT type)
 {
-    // Forgotten first: it may show a box of its own.
+    pass_start_up_gate();
     if (before_box_function)
-    {
-        void (*before_box)(void) = before_box_function;
-        before_box_function = NULL;
-        before_box();
-    }
+        before_box_function();
     // A box without an owner, even a system-modal one, disables nothing: a
     // click on a tab or on "Run Game" behind it would still act, in the
     // middle of whatever the box interrupted.
@@ -411,11 +422,14 @@ int get_app_data_folder(char *buffer, size_t buffer_size)
 
 FILE *open_file(const char *path, const char *mode)
 {
+    if (strpbrk(mode, "wa+"))
+        pass_start_up_gate();
     return fopen(path, mode);
 }
 
 void make_directory(const char *path)
 {
+    pass_start_up_gate();
     CreateDirectoryA(path, NULL);
 }
 
@@ -437,6 +451,7 @@ int flush_file_to_disk(FILE *file)
 
 int replace_file(const char *source_path, const char *target_path)
 {
+    pass_start_up_gate();
     for (int attempt = 1;; attempt++)
     {
         if (MoveFileExA(source_path, target_path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
@@ -451,10 +466,12 @@ int replace_file(const char *source_path, const char *target_path)
 
 int copy_file(const char *source_path, const char *target_path)
 {
+    pass_start_up_gate();
     return CopyFileA(source_path, target_path, FALSE) ? 1 : 0;
 }
 
 void delete_file(const char *path)
 {
+    pass_start_up_gate();
     DeleteFileA(path);
 }

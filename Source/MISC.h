@@ -111,8 +111,11 @@ void delete_file(const char *path);
 // shell named at start (nothing before that), once, saving nothing.
 void release_all(void);
 void set_shut_down_function(void (*shut_down)(void));
-// Runs before the next box, once (NULL: nothing). Start-up names what every
-// box of its own must come after.
+// What must be finished before start-up's first lasting effect (a box, a
+// file or a setting written); run once, by the first of them.
+void set_start_up_gate(void (*gate)(void));
+void pass_start_up_gate(void);
+// Runs before every box (NULL: nothing).
 void set_before_box_function(void (*before_box)(void));
 
 // One operation at a time. Start-up, every message box, an input capture,

@@ -388,6 +388,7 @@ void show_unwritten_settings(void)
 
 static void save(bool closing)
 {
+    pass_start_up_gate();
     bool due = false;
     for (save_data_item *sd_ptr = save_data_head; sd_ptr && !due; sd_ptr = sd_ptr->next)
         due = needs_writing(sd_ptr);

@@ -529,14 +529,6 @@ static void show_main_window(void)
         SetWindowPos(main_window, NULL, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
 }
 
-// Every box of start-up comes after Direct3D's listing, whose failure is
-// the first box of all.
-static void before_start_up_box(void)
-{
-    take_graphics_devices();
-    show_main_window();
-}
-
 void start_launcher(HINSTANCE instance)
 {
     // Nothing that arrives in a start-up box's loop acts on a launcher
@@ -544,9 +536,12 @@ void start_launcher(HINSTANCE instance)
     begin_busy();
     // A fatal error from here on closes the page and frees the lists first.
     set_shut_down_function(shut_down_launcher);
-    // Beside everything up to the first reader of the adapter table.
+    // Beside everything up to the first reader of the adapter table; its
+    // failure is the first box of all, and comes before anything is
+    // written, as when it ran first.
     start_graphics_enumeration();
-    set_before_box_function(before_start_up_box);
+    set_start_up_gate(take_graphics_devices);
+    set_before_box_function(show_main_window);
     // comctl32.dll is not among the libraries that Windows always takes
     // from the system folder: by full path, as the DirectX ones.
     typedef void (WINAPI *init_common_controls_function)(void);
@@ -562,6 +557,7 @@ void start_launcher(HINSTANCE instance)
     create_main_window();
     logo_bitmap = load_bitmap_data("cfg_logo.dll", IDB_LOGO, -1, 323, 78);
     speaker_bitmap = load_bitmap_data(NULL, IDB_SPEAKER, IDB_SPEAKER_MASK, 150, 120);
+    set_start_up_gate(NULL);
     set_before_box_function(NULL);
     take_graphics_devices();
     show_main_window();

@@ -3,6 +3,8 @@
  *
  * Scenario lines (# starts a comment):
  *   fail create              Direct3DCreate8 gives NULL
+ *   create delay MS          Direct3DCreate8 takes MS milliseconds first, as
+ *                            a real one does (a driver, an OpenGL context)
  *   adapter <description>    starts the next adapter (ordinal 0, 1, ...)
  *   tnl 0|1                  hardware transform and lighting (default 1)
  *   vertex_shader M.m|none   vertex shader version (default none)
@@ -46,6 +48,7 @@ typedef struct
 static adapter_scenario adapters[MAX_ADAPTERS];
 static int adapter_count = 0;
 static int fail_create = 0;
+static int create_delay_ms = 0;
 static LONG live_objects = 0;
 
 typedef struct
@@ -61,6 +64,7 @@ static void clear_scenario(void)
     memset(adapters, 0, sizeof adapters);
     adapter_count = 0;
     fail_create = 0;
+    create_delay_ms = 0;
 }
 
 static DWORD parse_version(const char *text, DWORD prefix)
@@ -102,6 +106,8 @@ static int load_scenario(void)
         }
         else if (strcmp(text, "fail create") == 0)
             fail_create = 1;
+        else if (strncmp(text, "create delay ", 13) == 0)
+            create_delay_ms = atoi(text + 13);
         else if (!adapter)
             continue;
         else if (strncmp(text, "tnl ", 4) == 0)
@@ -306,7 +312,11 @@ static IDirect3D8Vtbl direct3d_vtable =
 
 IDirect3D8 *WINAPI Direct3DCreate8(UINT sdk_version)
 {
-    if (sdk_version != D3D_SDK_VERSION || !load_scenario() || fail_create)
+    if (sdk_version != D3D_SDK_VERSION || !load_scenario())
+        return NULL;
+    if (create_delay_ms > 0)
+        Sleep((DWORD) create_delay_ms);
+    if (fail_create)
         return NULL;
     double_direct3d *object = (double_direct3d *) calloc(1, sizeof *object);
     if (!object)

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "ctrl_file.h"
+#include "file_bytes.h"
 #include "hardware_scenario.h"
 #include "win_test_support.h"
 #include "DIRECTX.h"
@@ -329,6 +331,50 @@ TEST_F(launcher_test, no_adapter_ends_the_launcher_before_any_window)
     PostMessageA(box.window, WM_COMMAND, IDOK, 0);
     EXPECT_EQ(FATAL_EXIT_CODE, wait_for_exit(process, 20000));
     EXPECT_FALSE(project_value_exists("Language"));
+}
+
+// Direct3D answers while start-up goes on without it; its failure is still
+// the first box, in English, before any window and before anything is
+// written: here over a German start with a damaged data file, whose box
+// and backup would otherwise come first.
+TEST_F(launcher_test, direct3d_failure_is_the_first_box_of_a_start_and_nothing_is_written)
+{
+    const struct
+    {
+        const char *scenario;
+        const char *text;
+    } cases[] =
+    {
+        { "create delay 300\nfail create\n", "Failed to create main direct3d object" },
+        { "create delay 300\n# no adapter\n", "No graphics adapter could be found. Please check that your graphics "
+                                               "driver and DirectX 8 are installed." },
+    };
+    char path[MAX_PATH];
+    get_controller_data_file_path(path, sizeof path);
+    const std::string damaged = "PLAYER 2:\"0000000000,00000,0000,000,0,00,00,00,00,0,0\":-1\r\n{\r\n";
+    for (const auto &c : cases)
+    {
+        delete_project_key();
+        write_project_value("Language", REG_DWORD, dword_bytes(LANG_GERMAN));
+        write_project_value("Dynamic Shadows", REG_DWORD, dword_bytes(1));
+        write_project_value("Envmapping", REG_DWORD, dword_bytes(1));
+        write_file_bytes(path, damaged);
+        DeleteFileA((std::string(path) + ".bak").c_str());
+        write_d3d8_scenario(c.scenario);
+        process = start_gamecfg();
+        ASSERT_TRUE(process.started);
+        foreign_box box;
+        ASSERT_TRUE(wait_for_process_box(process, 20000, &box)) << c.scenario;
+        EXPECT_EQ(c.text, box.text);
+        EXPECT_EQ(MAIN_WINDOW_CAPTION, box.title) << "the box of a start before the settings are read";
+        EXPECT_TRUE(wait_for_main_window(process, 0) == NULL) << c.scenario;
+        PostMessageA(box.window, WM_COMMAND, IDOK, 0);
+        EXPECT_EQ(FATAL_EXIT_CODE, wait_for_exit(process, 20000));
+        EXPECT_FALSE(project_value_exists("Is UK English")) << c.scenario;
+        EXPECT_EQ(damaged, read_file_bytes(path)) << c.scenario;
+        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((std::string(path) + ".bak").c_str())) << c.scenario;
+    }
+    DeleteFileA(path);
 }
 
 } // namespace
