@@ -1,11 +1,16 @@
-/* The yardstick for the launcher's start-up: the same platform calls in the
- * same order and nothing else. Direct3D 8 is created, every adapter and
- * mode asked for, and released; a window like the launcher's gets a tab
- * control, two buttons and five tabs, DirectSound devices are listed when
- * the second tab goes in, and DirectInput game controllers and the
- * application-data folder (shell32) when the fourth does; then one page
- * with the first page's controls. The libraries are
- * loaded from the system folder by full path, as the launcher loads them.
+/* The yardstick for the launcher's start-up: the same platform calls and
+ * nothing else. Direct3D 8 is created, every adapter and mode asked for, and
+ * released; a window like the launcher's gets a tab control, two buttons and
+ * five tabs, DirectSound devices are listed when the second tab goes in, and
+ * DirectInput game controllers and the application-data folder (shell32)
+ * when the fourth does; then one page with the first page's controls. The
+ * libraries are loaded from the system folder by full path, as the launcher
+ * loads them.
+ *
+ * Two ways: by default one call after the other (in a row); with the
+ * argument "side-by-side" Direct3D's part runs on a worker thread started
+ * first, joined when the page's lists need its answers, and the window,
+ * made hidden, is shown once complete.
  *
  * Each step is a function of its own that is never inlined, so that
  * startup_bench can time it from outside with breakpoints, exactly as it
@@ -18,6 +23,7 @@
 #include <dinput.h>
 #include <dsound.h>
 #include <stdio.h>
+#include <string.h>
 
 #define STEP __attribute__((noipa))
 
@@ -31,6 +37,8 @@ static int mode_count;
 static char sound_devices[16][128];
 static int sound_device_count;
 static int controller_count;
+static int side_by_side;
+static HANDLE direct3d_worker;
 
 static HMODULE load_system_library(const char *name)
 {
@@ -112,6 +120,26 @@ static void register_class(const char *name, HICON icon)
     RegisterClassExA(&window_class);
 }
 
+static DWORD WINAPI direct3d_worker_main(void *context)
+{
+    (void) context;
+    direct3d_step();
+    return 0;
+}
+
+STEP void start_direct3d_step(void)
+{
+    direct3d_worker = CreateThread(NULL, 0, direct3d_worker_main, NULL, 0, NULL);
+    if (!direct3d_worker)
+        ExitProcess(5);
+}
+
+STEP void join_direct3d_step(void)
+{
+    WaitForSingleObject(direct3d_worker, INFINITE);
+    CloseHandle(direct3d_worker);
+}
+
 STEP void window_step(void)
 {
     LOGFONTA attributes = { 0 };
@@ -122,7 +150,7 @@ STEP void window_step(void)
     font = CreateFontIndirectA(&attributes);
     register_class("Platform Calls Window", LoadIconA(NULL, IDI_APPLICATION));
     main_window = CreateWindowExA(WS_EX_APPWINDOW | WS_EX_TOOLWINDOW, "Platform Calls Window", "Platform Calls",
-                                  WS_VISIBLE | WS_CAPTION | WS_SYSMENU, 0, 0, 460, 215, NULL, NULL,
+                                  (side_by_side ? 0 : WS_VISIBLE) | WS_CAPTION | WS_SYSMENU, 0, 0, 460, 215, NULL, NULL,
                                   GetModuleHandleA(NULL), NULL);
     give_font(main_window);
     SetWindowPos(main_window, NULL, (GetSystemMetrics(SM_CXSCREEN) - 460) / 2,
@@ -217,6 +245,8 @@ STEP void first_page_step(void)
     make_child(page, "STATIC", "Resolution", 10, 38, 120, 20, 0x50000000, 0, 4);
     HWND adapters = make_child(page, "COMBOBOX", "", 125, 10, 208, 1000, 0x50010402, 0, 5);
     HWND resolutions = make_child(page, "COMBOBOX", "", 125, 38, 208, 1000, 0x50010402, 0x4, 6);
+    if (side_by_side)
+        join_direct3d_step();
     for (int i = 0; i < adapter_count; i++)
         SendMessageA(adapters, CB_ADDSTRING, 0, (LPARAM) adapter_names[i]);
     SendMessageA(adapters, CB_SETCURSEL, 0, 0);
@@ -230,13 +260,19 @@ STEP void first_page_step(void)
     }
     SendMessageA(resolutions, CB_SETCURSEL, 0, 0);
     SetFocus(GetWindow(page, GW_CHILD));
+    if (side_by_side)
+        SetWindowPos(main_window, NULL, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
 }
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int show)
 {
-    (void) instance; (void) previous; (void) command_line; (void) show;
+    (void) instance; (void) previous; (void) show;
+    side_by_side = command_line && strstr(command_line, "side-by-side") != NULL;
+    if (side_by_side)
+        start_direct3d_step();
     InitCommonControls();
-    direct3d_step();
+    if (!side_by_side)
+        direct3d_step();
     empty_step();
     window_step();
     display_tab_step();

@@ -1,7 +1,8 @@
 // Start-up of gamecfg.exe beside platform_calls.exe, a program that makes
 // the same platform calls (Direct3D 8, DirectSound and DirectInput
-// enumeration, a tabbed window) and nothing else, both run alternately in
-// one run under one Wine.
+// enumeration, a tabbed window) and nothing else, twice: one call after the
+// other, and with Direct3D's part on a worker thread beside the rest, as
+// the launcher does it. All three run alternately in one run under one Wine.
 //
 // Run: startup_bench.exe [runs], or startup_bench.exe marks [function...]
 // for the moments of one start of each program; startup_bench.exe smoke is
@@ -14,13 +15,15 @@
 // Steps: the same start run under this program as its debugger. The
 // executable's own symbol table gives the address of the function that
 // begins each step (nothing in the launcher is there for this bench), and a
-// one-shot breakpoint there marks the moment. The first GetMessageA is the
-// start of the message loop; then the debugger lets go and the program runs
-// on alone to its idle window. Every step thus ends with one breakpoint
-// stop, which costs about a millisecond under Wine; the platform program
-// measures that cost on an empty function, and it is taken off each step.
-// Loading libraries under a debugger costs more than that, so the first
-// step and the sum of the steps stay above the undisturbed figures.
+// one-shot breakpoint there marks the moment; only the main thread's
+// marks count. A step lasts from its mark to the next one reached. The
+// first GetMessageA is the start of the message loop; then the debugger
+// lets go and the program runs on alone to its idle window. Every step thus
+// ends with one breakpoint stop, which costs about a millisecond under
+// Wine; the platform program measures that cost on an empty function, and
+// it is taken off each step. Loading libraries under a debugger costs more
+// than that, so the first step and the debugged start as a whole stay
+// above the undisturbed figures.
 #include <windows.h>
 
 #include <algorithm>
@@ -40,19 +43,24 @@ namespace
 struct program
 {
     const char *file;
+    // Its command line's arguments.
+    const char *arguments;
+    // Its name in the tables.
+    const char *title;
     // The main window's class: its caption follows the stored language.
     const char *window_class;
-    // Per step, the function at whose entry it ends; NULL when the program
-    // has no such step.
-    const char *marks[12];
+    // Per step, the function at whose entry it begins; NULL when the
+    // program has no such step.
+    const char *marks[14];
     // Two functions called one after the other with nothing between: the
     // cost of one breakpoint stop. NULL when the program has none.
     const char *calibration[2];
 };
 
-const char *const step_labels[12] =
+const char *const step_labels[14] =
 {
     "process start and libraries",
+    "Direct3D worker started",
     "Direct3D creation and enumeration",
     "settings",
     "window",
@@ -62,34 +70,49 @@ const char *const step_labels[12] =
     "Controllers tab set-up",
     "Language Selection tab set-up",
     "first page",
+    "waiting for Direct3D, and on",
     "pictures",
     "message loop to an idle window",
 };
-const int NUM_STEPS = 12;
+const int NUM_STEPS = 14;
+const char *const PROCESS_START = "(start)";
 const char *const MESSAGE_LOOP = "GetMessageA";
 const char *const IDLE = "(idle)";
 
 const program launcher =
 {
-    "gamecfg.exe", "Main Window",
+    "gamecfg.exe", "", "gamecfg", "Main Window",
     {
-        "create_direct3d_object", "load_settings", "create_main_window", "init_display_page",
-        "enumerate_sound_devices", "init_detail_page", "init_controls_page", "init_language",
-        "create_display_page", "load_bitmap_data", MESSAGE_LOOP, IDLE,
+        PROCESS_START, "start_graphics_enumeration", NULL, "load_settings", "create_main_window",
+        "init_display_page", "enumerate_sound_devices", "init_detail_page", "init_controls_page", "init_language",
+        "create_display_page", "take_graphics_devices", "load_bitmap_data", MESSAGE_LOOP,
     },
     { NULL, NULL },
 };
 
 const program platform =
 {
-    "platform_calls.exe", "Platform Calls Window",
+    "platform_calls.exe", "", "in a row", "Platform Calls Window",
     {
-        "direct3d_step", "empty_step", NULL, "display_tab_step",
-        "audio_tab_step", "detail_tab_step", "controllers_tab_step", "language_tab_step",
-        "first_page_step", MESSAGE_LOOP, NULL, IDLE,
+        PROCESS_START, NULL, "direct3d_step", NULL, "window_step",
+        "display_tab_step", "audio_tab_step", "detail_tab_step", "controllers_tab_step", "language_tab_step",
+        "first_page_step", NULL, NULL, MESSAGE_LOOP,
     },
     { "empty_step", "window_step" },
 };
+
+const program side_by_side =
+{
+    "platform_calls.exe", "side-by-side", "side by", "Platform Calls Window",
+    {
+        PROCESS_START, "start_direct3d_step", NULL, NULL, "window_step",
+        "display_tab_step", "audio_tab_step", "detail_tab_step", "controllers_tab_step", "language_tab_step",
+        "first_page_step", "join_direct3d_step", NULL, MESSAGE_LOOP,
+    },
+    { "empty_step", "window_step" },
+};
+
+const program *const programs[3] = { &launcher, &platform, &side_by_side };
 
 // "_Z13load_settingsv" -> "load_settings", "_direct3d_step" -> "direct3d_step".
 std::string plain_name(const std::string &symbol)
@@ -158,6 +181,8 @@ struct breakpoint
 bool start_program(const std::string &folder, const program &p, DWORD flags, PROCESS_INFORMATION *process)
 {
     std::string command = "\"" + folder + "\\" + p.file + "\"";
+    if (*p.arguments)
+        command += std::string(" ") + p.arguments;
     std::vector<char> line(command.begin(), command.end());
     line.push_back('\0');
     STARTUPINFOA startup = {};
@@ -234,7 +259,7 @@ public:
                 for (int s = 0; s < NUM_STEPS + 2; s++)
                 {
                     const char *mark = s < NUM_STEPS ? p_.marks[s] : p_.calibration[s - NUM_STEPS];
-                    if (!mark || mark == IDLE || mark == MESSAGE_LOOP)
+                    if (!mark || mark == PROCESS_START || mark == MESSAGE_LOOP)
                         continue;
                     auto found = offsets.find(mark);
                     if (found != offsets.end())
@@ -463,7 +488,8 @@ struct figures
     // Whether the step runs from one breakpoint stop to the next, and so
     // carries the cost of one.
     bool between_stops[NUM_STEPS] = {};
-    std::vector<double> step_sums;
+    // Debugged starts to the idle window: the steps' sum.
+    std::vector<double> debugged_totals;
     std::vector<double> stops;
     std::vector<double> debug_lines;
     int failed_debug_runs = 0;
@@ -482,8 +508,13 @@ void run_debugged(const std::string &folder, const program &p, figures *f)
             f->first_failure = debugger.failure();
         return;
     }
-    double previous = 0;
-    bool after_stop = false;
+    times[PROCESS_START] = 0;
+    // Every moment reached, the calibration's too, in order: a step ends
+    // where the next mark of any kind is reached.
+    std::vector<double> moments;
+    for (auto &mark : times)
+        moments.push_back(mark.second);
+    std::sort(moments.begin(), moments.end());
     for (int s = 0; s < NUM_STEPS; s++)
     {
         if (!p.marks[s])
@@ -494,12 +525,13 @@ void run_debugged(const std::string &folder, const program &p, figures *f)
             f->missing_marks++;
             continue;
         }
-        f->steps[s].push_back(found->second - previous);
-        f->between_stops[s] = after_stop && p.marks[s] != IDLE;
-        previous = found->second;
-        after_stop = true;
+        auto next = std::upper_bound(moments.begin(), moments.end(), found->second);
+        if (next == moments.end())
+            continue;
+        f->steps[s].push_back(*next - found->second);
+        f->between_stops[s] = p.marks[s] != PROCESS_START && *next != times[IDLE];
     }
-    f->step_sums.push_back(previous);
+    f->debugged_totals.push_back(times[IDLE]);
     f->debug_lines.push_back(debug_lines);
     if (p.calibration[0] && times.count(p.calibration[0]) && times.count(p.calibration[1]))
         f->stops.push_back(times[p.calibration[1]] - times[p.calibration[0]]);
@@ -510,12 +542,12 @@ double step_figure(const figures &f, int s, double stop)
     return median(f.steps[s]) - (f.between_stops[s] ? stop : 0);
 }
 
-void print_row(const char *label, double a, double b, bool has_b)
+void print_cell(const program &p, const figures &f, int s, double stop)
 {
-    if (has_b)
-        printf("  %-36s %9.1f %9.1f %+9.1f\n", label, a, b, a - b);
+    if (p.marks[s] && !f.steps[s].empty())
+        printf(" %9.1f", step_figure(f, s, stop));
     else
-        printf("  %-36s %9.1f %9s %+9.1f\n", label, a, "-", a);
+        printf(" %9s", "-");
 }
 }
 
@@ -525,7 +557,7 @@ void print_row(const char *label, double a, double b, bool has_b)
 // system library.
 void print_marks(const std::string &folder, const std::vector<std::string> &extra)
 {
-    for (const program *p : { &launcher, &platform })
+    for (const program *p : programs)
     {
         std::map<std::string, double> times;
         int debug_lines = 0;
@@ -536,9 +568,9 @@ void print_marks(const std::string &folder, const std::vector<std::string> &extr
             marks.push_back({ mark.second, mark.first });
         std::sort(marks.begin(), marks.end());
         if (ok)
-            printf("%s:\n", p->file);
+            printf("%s %s:\n", p->file, p->arguments);
         else
-            printf("%s (failed: %s):\n", p->file, debugger.failure().c_str());
+            printf("%s %s (failed: %s):\n", p->file, p->arguments, debugger.failure().c_str());
         for (auto &mark : marks)
             printf("  %9.1f  %s\n", mark.first, mark.second.c_str());
     }
@@ -576,51 +608,73 @@ int main(int argc, char **argv)
     if (!has_symbols)
         printf("note: %s has no symbol table (stripped); only the totals are measured\n", launcher.file);
 
-    figures l, r;
-    // Alternated, so that both see the same state of the machine.
+    figures f[3];
+    // Alternated, so that all three see the same state of the machine.
     for (int i = 0; i < runs; i++)
     {
-        double t = start_once(folder, platform);
-        if (t >= 0)
-            r.totals.push_back(t);
-        t = start_once(folder, launcher);
-        if (t >= 0)
-            l.totals.push_back(t);
-        run_debugged(folder, platform, &r);
-        run_debugged(folder, launcher, &l);
+        for (int k = 0; k < 3; k++)
+        {
+            double t = start_once(folder, *programs[k]);
+            if (t >= 0)
+                f[k].totals.push_back(t);
+        }
+        for (int k = 0; k < 3; k++)
+            run_debugged(folder, *programs[k], &f[k]);
     }
 
-    printf("start-up in ms, median of %d runs of each (gamecfg.exe %zu and %zu, platform calls %zu and %zu):\n",
-           runs, l.totals.size(), l.step_sums.size(), r.totals.size(), r.step_sums.size());
-    printf("  %-36s %9s %9s %9s\n", "step", "gamecfg", "platform", "own");
-    double stop = std::max(0.0, median(r.stops));
+    double total[3];
+    for (int k = 0; k < 3; k++)
+        total[k] = median(f[k].totals);
+    printf("start-up to an idle window, in ms, median of %d starts of each:\n", runs);
+    printf("  %-44s %9.1f\n", "gamecfg.exe", total[0]);
+    printf("  %-44s %9.1f\n", "platform calls in a row (as one after the other)", total[1]);
+    printf("  %-44s %9.1f\n", "platform calls side by side (Direct3D on a thread)", total[2]);
+    for (int k = 1; k < 3; k++)
+        if (total[0] > 0 && total[k] > 0)
+            printf("  gamecfg.exe against the platform calls %-12s %.2fx (%+.1f ms)\n",
+                   k == 1 ? "in a row:" : "side by side:", total[0] / total[k], total[0] - total[k]);
+
+    double stop = std::max(0.0, median(f[1].stops));
+    printf("\nstep by step, debugged starts (median; a step from its own mark to the next one reached):\n");
+    printf("  %-36s %9s %9s %9s\n", "step", "gamecfg", "in a row", "side by");
     for (int s = 0; s < NUM_STEPS; s++)
-        print_row(step_labels[s], step_figure(l, s, stop), step_figure(r, s, stop), platform.marks[s] != NULL);
-    print_row("sum of the steps (debugged)", median(l.step_sums), median(r.step_sums), true);
-    print_row("total to an idle window", median(l.totals), median(r.totals), true);
-    double total_l = median(l.totals), total_r = median(r.totals);
-    if (total_r > 0)
     {
-        printf("  ratio gamecfg / platform calls: %.2f\n", total_l / total_r);
-        printf("  launcher's own share: %.1f ms of %.1f ms (%.0f%%)\n", total_l - total_r, total_l,
-               100.0 * (total_l - total_r) / total_l);
+        printf("  %-36s", step_labels[s]);
+        for (int k = 0; k < 3; k++)
+            print_cell(*programs[k], f[k], s, stop);
+        printf("\n");
     }
+    printf("  %-36s", "debugged start to an idle window");
+    for (int k = 0; k < 3; k++)
+        printf(" %9.1f", median(f[k].debugged_totals));
+    printf("\n");
+    printf("  A debugger slows the loading of libraries down, so the debugged starts take longer than the\n"
+           "  undisturbed ones above; the steps show where the time goes, the totals above what it comes to.\n"
+           "  Side by side, Direct3D runs on its own thread: its row is the main thread's wait for it (and the\n"
+           "  work up to the next mark), and the steps before run while it works.\n");
     printf("  one breakpoint stop, taken off each step between two: %.2f ms\n", stop);
-    printf("  debug lines written by gamecfg.exe: %.0f\n", median(l.debug_lines));
-    bool incomplete = l.failed_debug_runs || r.failed_debug_runs || l.missing_marks || r.missing_marks;
-    if (incomplete)
+    printf("  debug lines written by gamecfg.exe: %.0f\n", median(f[0].debug_lines));
+    bool incomplete = false;
+    for (int k = 0; k < 3; k++)
     {
-        printf("  incomplete: %d + %d debugged runs failed, %d + %d marks not reached\n", l.failed_debug_runs,
-               r.failed_debug_runs, l.missing_marks, r.missing_marks);
-        for (const figures *f : { &l, &r })
-            if (f->failed_debug_runs)
-                printf("  first failed debugged run of %s: %s\n", f == &l ? launcher.file : platform.file,
-                       f->first_failure.c_str());
+        if (f[k].failed_debug_runs || f[k].missing_marks)
+        {
+            incomplete = true;
+            printf("  incomplete, %s %s: %d of %d debugged starts failed, %d marks not reached\n",
+                   programs[k]->file, programs[k]->arguments, f[k].failed_debug_runs, runs, f[k].missing_marks);
+        }
+        if (f[k].failed_debug_runs)
+            printf("  first failed debugged start of %s %s: %s\n", programs[k]->file, programs[k]->arguments,
+                   f[k].first_failure.c_str());
     }
     // A start that gave no figure is a broken bench, not a slow launcher.
-    bool totals_missing = (int) l.totals.size() < runs || (int) r.totals.size() < runs;
-    if (totals_missing)
-        printf("  incomplete: %d of %d undisturbed starts gave no idle window\n",
-               2 * runs - (int) (l.totals.size() + r.totals.size()), 2 * runs);
+    bool totals_missing = false;
+    for (int k = 0; k < 3; k++)
+        if ((int) f[k].totals.size() < runs)
+        {
+            totals_missing = true;
+            printf("  incomplete: %d of %d undisturbed starts of %s %s gave no idle window\n",
+                   runs - (int) f[k].totals.size(), runs, programs[k]->file, programs[k]->arguments);
+        }
     return totals_missing || (incomplete && has_symbols) ? 1 : 0;
 }
