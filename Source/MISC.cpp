@@ -429,6 +429,10 @@ FILE *open_file(const char *path, const char *mode)
 
 void make_directory(const char *path)
 {
+    // One that is there already is no change.
+    DWORD attributes = GetFileAttributesA(path);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return;
     pass_start_up_gate();
     CreateDirectoryA(path, NULL);
 }

@@ -388,7 +388,6 @@ void show_unwritten_settings(void)
 
 static void save(bool closing)
 {
-    pass_start_up_gate();
     bool due = false;
     for (save_data_item *sd_ptr = save_data_head; sd_ptr && !due; sd_ptr = sd_ptr->next)
         due = needs_writing(sd_ptr);
@@ -397,6 +396,7 @@ static void save(bool closing)
         show_unwritten(closing);
         return;
     }
+    pass_start_up_gate();
 
     HKEY project_key;
     LONG open_result = open_project_key_to_write(&project_key);
