@@ -45,7 +45,7 @@ struct program
     const char *file;
     // Its command line's arguments.
     const char *arguments;
-    // Its name in the tables.
+    // Its column's heading in the table of steps.
     const char *title;
     // The main window's class: its caption follows the stored language.
     const char *window_class;
@@ -625,18 +625,21 @@ int main(int argc, char **argv)
     double total[3];
     for (int k = 0; k < 3; k++)
         total[k] = median(f[k].totals);
-    printf("start-up to an idle window, in ms, median of %d starts of each:\n", runs);
-    printf("  %-44s %9.1f\n", "gamecfg.exe", total[0]);
-    printf("  %-44s %9.1f\n", "platform calls in a row (as one after the other)", total[1]);
-    printf("  %-44s %9.1f\n", "platform calls side by side (Direct3D on a thread)", total[2]);
+    printf("start-up to an idle window, undisturbed, in ms, median of %d starts of each:\n", runs);
+    printf("  %-50s %9.1f\n", "gamecfg.exe", total[0]);
+    printf("  %-50s %9.1f\n", "platform calls one after the other (\"in a row\")", total[1]);
+    printf("  %-50s %9.1f\n", "platform calls, Direct3D on a thread (\"side by\")", total[2]);
     for (int k = 1; k < 3; k++)
         if (total[0] > 0 && total[k] > 0)
-            printf("  gamecfg.exe against the platform calls %-12s %.2fx (%+.1f ms)\n",
-                   k == 1 ? "in a row:" : "side by side:", total[0] / total[k], total[0] - total[k]);
+            printf("  %-50s %9.2f  (%+.1f ms)\n", k == 1 ? "gamecfg.exe / in a row" : "gamecfg.exe / side by side",
+                   total[0] / total[k], total[0] - total[k]);
 
     double stop = std::max(0.0, median(f[1].stops));
     printf("\nstep by step, debugged starts (median; a step from its own mark to the next one reached):\n");
-    printf("  %-36s %9s %9s %9s\n", "step", "gamecfg", "in a row", "side by");
+    printf("  %-36s", "step");
+    for (int k = 0; k < 3; k++)
+        printf(" %9s", programs[k]->title);
+    printf("\n");
     for (int s = 0; s < NUM_STEPS; s++)
     {
         printf("  %-36s", step_labels[s]);
