@@ -195,8 +195,10 @@ void open_tab_page(int index)
     if (current_tab_page->on_created)
         current_tab_page->on_created();
     // A pad changing pages on the focused tab strip keeps the focus there.
+    // A main window that start-up has not shown yet is not made active
+    // while hidden: its activation at the showing gives the focus.
     HWND first = first_focus_control(current_tab_page);
-    if (first && GetFocus() != main_tab_control)
+    if (first && GetFocus() != main_tab_control && IsWindowVisible(main_window))
         SetFocus(first);
 }
 
@@ -523,10 +525,11 @@ void create_main_window(void)
 // it stands behind as far as it is made.
 static void show_main_window(void)
 {
-    // Not ShowWindow: the first one of a process may follow the show
-    // command of whoever started it.
+    // As the window's style would have shown it at its creation.
     if (main_window && !IsWindowVisible(main_window))
-        SetWindowPos(main_window, NULL, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
+    {
+        ShowWindow(main_window, SW_SHOW);
+    }
 }
 
 void start_launcher(HINSTANCE instance)

@@ -85,10 +85,19 @@ HWND open_controllers_page(HWND main)
     RECT main_rect;
     GetWindowRect(main, &main_rect);
     xdotool("mousemove " + std::to_string(main_rect.left + 100) + " " + std::to_string(main_rect.top + 60));
-    // By its caption in the launcher's language.
-    char caption[256] = "";
-    GetWindowTextA(main, caption, sizeof caption);
-    xdotool(std::string("search --sync --onlyvisible --name \"^") + caption + "$\" windowfocus --sync");
+    // Its own X window, which Wine names in a property: the one of a
+    // launcher ended just before may still be on the screen a moment,
+    // under the same caption.
+    HANDLE x_window = GetPropA(main, "__wine_x11_whole_window");
+    if (x_window)
+        xdotool("windowfocus --sync " + std::to_string((unsigned long) (UINT_PTR) x_window));
+    else
+    {
+        // By its caption in the launcher's language.
+        char caption[256] = "";
+        GetWindowTextA(main, caption, sizeof caption);
+        xdotool(std::string("search --sync --onlyvisible --name \"^") + caption + "$\" windowfocus --sync");
+    }
     // Three chords as a player types them, Ctrl let go after each: the
     // launcher judges each by the state of Ctrl when it was typed.
     xdotool("key ctrl+Next ctrl+Next ctrl+Next");
