@@ -527,9 +527,7 @@ static void show_main_window(void)
 {
     // As the window's style would have shown it at its creation.
     if (main_window && !IsWindowVisible(main_window))
-    {
         ShowWindow(main_window, SW_SHOW);
-    }
 }
 
 void start_launcher(HINSTANCE instance)
