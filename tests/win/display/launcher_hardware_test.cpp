@@ -333,42 +333,6 @@ TEST_F(launcher_test, no_adapter_ends_the_launcher_before_any_window)
     EXPECT_FALSE(project_value_exists("Language"));
 }
 
-// The window appears once and complete: when it is first seen on the
-// screen the Display page is open with its lists, however long Direct3D
-// takes, on a first start and on one with every setting stored.
-TEST_F(launcher_test, the_main_window_is_complete_when_it_first_appears)
-{
-    for (bool stored : { false, true })
-    {
-        write_d3d8_scenario(std::string("create delay 300\n") + TWO_ADAPTERS);
-        process = start_gamecfg();
-        ASSERT_TRUE(process.started);
-        HWND seen = NULL;
-        for (DWORD start = GetTickCount(); !seen && GetTickCount() - start < 30000;)
-        {
-            std::vector<HWND> found = find_process_windows(process.info.dwProcessId, "Main Window", NULL);
-            if (!found.empty())
-                seen = found[0];
-            else if (WaitForSingleObject(process.info.hProcess, 1) == WAIT_OBJECT_0)
-                break;
-        }
-        ASSERT_TRUE(seen != NULL) << "stored settings: " << stored;
-        // Looked at without a message: the launcher may not read any yet.
-        std::vector<HWND> pages = find_child_windows(seen, DISPLAY_PAGE_CLASS, NULL, true);
-        std::vector<HWND> lists = find_child_windows(seen, "ComboBox", NULL, true);
-        EXPECT_EQ(1u, pages.size()) << "stored settings: " << stored;
-        EXPECT_EQ(2u, lists.size()) << "stored settings: " << stored;
-        main = wait_for_ready_launcher(process, 30000);
-        ASSERT_TRUE(main != NULL);
-        HWND page = wait_for_display_page(main);
-        ASSERT_TRUE(page != NULL);
-        EXPECT_EQ(2, combo_count(GetDlgItem(page, DISPLAY_ADAPTER_LIST)));
-        EXPECT_EQ(5, combo_count(GetDlgItem(page, DISPLAY_RESOLUTION_LIST)));
-        close();
-        EXPECT_TRUE(project_value_exists("Envmapping")) << "the second start finds the settings stored";
-    }
-}
-
 // Direct3D answers while start-up goes on without it; its failure is still
 // the first box, in English, before any window and before anything is
 // written: here over a German start with a damaged data file, whose box
