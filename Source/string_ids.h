@@ -107,6 +107,20 @@
 #define IDS_BOX_DATA_FILE_ACTIONS           315
 #define IDS_BOX_READ_FAILED                 316
 #define IDS_BOX_RUN_GAME_FAILED             317
+#define IDS_BOX_TRIED_AGAIN                 330
+#define IDS_BOX_GAME_STARTS_WITHOUT         331
+#define IDS_BOX_CLOSES_WITHOUT              332
+#define IDS_BOX_LEFT_AS_IT_IS               333
+#define IDS_BOX_UNREAD_KEPT                 334
+#define IDS_BOX_CHANGED_KEPT                335
+#define IDS_BOX_OLDEST_BACKUP               336
+#define IDS_BOX_DAMAGED_KEPT                337
+#define IDS_BOX_DEFAULTS_FOR_UNREAD         338
+#define IDS_BOX_BINDINGS_KEPT               339
+#define IDS_BOX_READ_AGAIN_START            340
+#define IDS_BOX_READ_AGAIN_OPEN             341
+#define IDS_BOX_KEEP_AGAIN                  342
+#define IDS_BOX_READ_ONLY                   343
 
 // Boxes of the settings store (English in MISC.h): settings that could not
 // be written to the registry
