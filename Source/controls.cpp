@@ -467,12 +467,13 @@ void on_relist_timer(void)
 
 // ---- The page
 
-// A file that could not be read at the start (another program held it), or
-// one changed since, is read again before a change of the player's, which
-// then applies to its bindings; the page shows them.
-static void read_file_again_if_changed(void)
+// A file that could not be read at the start (another program held it) is
+// read again before a change of the player's, which then applies to its
+// bindings; the page shows them. (One that another program changed meanwhile
+// is written over by the change, and kept.)
+static void read_file_again_if_readable(void)
 {
-    if (config_window || !controller_data_file_changed())
+    if (config_window || !controller_data_file_readable_again())
         return;
     begin_busy();
     set_aside_controller_store();
@@ -527,7 +528,7 @@ static void on_controller_selected(void)
     if (player_index < 0 || controller_index == CB_ERR)
         return;
     ASSERT ((controller_index >= 0) && (controller_index < (MAX_JOYSTICKS + 1)));
-    read_file_again_if_changed();
+    read_file_again_if_readable();
     joystick_device *previous = players_joystick[player_index];
     if (controller_index == 0)
         players_joystick[player_index] = NULL;
@@ -563,7 +564,7 @@ static void on_configure(void)
     int player_index = selected_player();
     if (player_index < 0)
         return;
-    read_file_again_if_changed();
+    read_file_again_if_readable();
     joystick_device *device = players_joystick[player_index];
     run_controller_configuration(device ? &device->instance_guid : NULL, player_index);
     write_changed_controller_data_file();
@@ -577,7 +578,7 @@ static void on_load_defaults(void)
     int player_index = selected_player();
     if (player_index < 0)
         return;
-    read_file_again_if_changed();
+    read_file_again_if_readable();
     joystick_device *device = players_joystick[player_index];
     if (device)
     {

@@ -681,6 +681,11 @@ int controller_data_file_changed(void)
     return changed;
 }
 
+int controller_data_file_readable_again(void)
+{
+    return controller_data_file_held && file_unread && controller_data_file_changed();
+}
+
 void forget_controller_data_file(void)
 {
     controller_data_file_held = 0;

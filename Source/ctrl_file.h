@@ -72,6 +72,9 @@ int write_due_controller_data_file(int game_starts);
 // changed nothing. The caller reads it again, after
 // set_aside_controller_store.
 int controller_data_file_changed(void);
+// Only the latter: whether a file that could not be read can be read now
+// (and nothing of the player's waits to be written).
+int controller_data_file_readable_again(void);
 
 // Whether the file is held: it is left as it is until the player changes
 // something. Set by the reading.
