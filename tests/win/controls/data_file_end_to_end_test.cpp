@@ -454,6 +454,76 @@ TEST_F(data_file_end_to_end, with_nine_backups_the_oldest_gives_way_to_another_p
     close(main);
 }
 
+// The size of a file, or -1 when it is not there.
+long long file_size(const std::string &path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data))
+        return -1;
+    return ((long long) data.nFileSizeHigh << 32) | data.nFileSizeLow;
+}
+
+// The launcher killed while it copies a damaged file to its backup: no
+// backup is left that is not whole (none then, or the whole one), and the
+// next start removes the rest of the copy and keeps the file whole. The
+// file is large so that the copy takes a while; a kill that lands before
+// or after the copy is tried again.
+TEST_F(data_file_end_to_end, a_kill_during_the_copy_to_a_backup_leaves_no_cut_backup)
+{
+    const std::string damaged = "PLAYER 2:\r\n" + std::string(64 << 20, '#');
+    const std::string backup = path + ".bak";
+    bool during_the_copy = false;
+    for (int attempt = 1; attempt <= 8 && !during_the_copy; attempt++)
+    {
+        SCOPED_TRACE(attempt);
+        DeleteFileA(backup.c_str());
+        DeleteFileA((path + ".new").c_str());
+        ASSERT_TRUE(write_file_bytes(path, damaged));
+        // Not waited for: the copy is made before the launcher is idle.
+        std::string command = "\"" + test_program_folder() + "\\gamecfg.exe\"";
+        STARTUPINFOA startup = {};
+        startup.cb = sizeof startup;
+        launcher = {};
+        launcher.started = CreateProcessA(NULL, &command[0], NULL, NULL, FALSE, 0, NULL,
+                                          test_program_folder().c_str(), &startup, &launcher.info) != 0;
+        ASSERT_TRUE(launcher.started);
+        // Killed as soon as the copy is seen under way.
+        DWORD begin = GetTickCount();
+        long long copied = -1;
+        while (GetTickCount() - begin < 60000)
+        {
+            long long sizes[2] = { file_size(path + ".new"), file_size(backup) };
+            if (sizes[0] > 0 || sizes[1] > 0)
+            {
+                copied = sizes[0] > 0 ? sizes[0] : sizes[1];
+                break;
+            }
+            if (WaitForSingleObject(launcher.info.hProcess, 0) == WAIT_OBJECT_0)
+                break;
+        }
+        kill_process(launcher);
+        long long left = file_size(backup);
+        EXPECT_TRUE(left == -1 || left == (long long) damaged.size()) << "a cut backup of " << left << " bytes";
+        if (left == (long long) damaged.size())
+        {
+            EXPECT_TRUE(read_file_bytes(backup) == damaged);
+        }
+        long long rest = file_size(path + ".new");
+        during_the_copy = (rest > 0 && rest < (long long) damaged.size())
+                          || (left > 0 && left < (long long) damaged.size())
+                          || (copied > 0 && copied < (long long) damaged.size() && left == -1);
+        EXPECT_TRUE(read_file_bytes(path) == damaged) << "the damaged file itself changed";
+    }
+    EXPECT_TRUE(during_the_copy) << "no kill landed during the copy";
+
+    HWND main = NULL;
+    EXPECT_EQ(1u, start(&main, 1).size());
+    close(main);
+    EXPECT_FALSE(file_exists(path + ".new"));
+    EXPECT_TRUE(read_file_bytes(backup) == damaged);
+    EXPECT_EQ(0u, data_file_bytes().find("PLAYER 1:"));
+}
+
 // A damaged file whose rewrite fails at the start (another program reads it
 // just then): the damage, and where the damaged file went, is told first,
 // then the failed write.
