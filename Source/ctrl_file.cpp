@@ -508,13 +508,13 @@ enum
     WRITE_BEFORE_END,
 };
 
-static const char *const RETRY_TEXT =
-    "The launcher keeps the bindings and tries again at the next change, and when it closes or starts the game.";
+#define RETRY_TEXT \
+    "The launcher keeps the bindings and tries again at the next change, and when it closes or starts the game."
 
 // The failure, then what it means.
 static void queue_failure(char *what, int purpose)
 {
-    add_part(what, "\n\n", "%s", purpose == WRITE_BEFORE_GAME ? "The game starts with the bindings that the file held before."
+    add_part(what, "\n\n", purpose == WRITE_BEFORE_GAME ? "The game starts with the bindings that the file held before."
                                 : purpose == WRITE_BEFORE_END ? "The launcher closes without saving the changes to the bindings."
                                 : RETRY_TEXT);
     queue_warning("%s", what);
@@ -581,7 +581,7 @@ static int save_store(const char *path, const text_output *bytes, int purpose)
                 add_part(what, "", "Failed to keep \"%s\" as \"%s\": %s", path, backup_path, reason);
             else
                 add_part(what, "", "Failed to read \"%s\": %s", path, reason);
-            add_part(what, "\n\n", "%s", "The file is left as it is.");
+            add_part(what, "\n\n", "The file is left as it is.");
             queue_failure(what, purpose);
             return 0;
         }
@@ -592,7 +592,7 @@ static int save_store(const char *path, const text_output *bytes, int purpose)
                                                          : "The file that another program changed is kept as \"%s\".",
                      backup_path);
             if (made_room)
-                add_part(what, " ", "%s", "It takes the place of the oldest of the nine backups.");
+                add_part(what, " ", "It takes the place of the oldest of the nine backups.");
             queue_warning("%s", what);
         }
     }
@@ -952,8 +952,8 @@ static int read_file(text_output *aside)
         char what[MESSAGE_BUFFER_SIZE] = "", reason[256];
         file_error_text(text.error, reason, sizeof reason);
         add_part(what, "", "Failed to read \"%s\": %s", path, reason);
-        add_part(what, "\n\n", "%s", "The file is left as it is.");
-        add_part(what, " ", "%s", while_open
+        add_part(what, "\n\n", "The file is left as it is.");
+        add_part(what, " ", while_open
                  ? "The launcher keeps the bindings it had and reads the file again before it saves a change."
                  : "Until it can be read the launcher shows the default bindings; it reads the file again before "
                    "it saves a change.");
@@ -981,15 +981,15 @@ static int read_file(text_output *aside)
     {
         add_part(what, "\n\n", "The damaged file is kept as \"%s\".", backup_path);
         if (made_room)
-            add_part(what, " ", "%s", "It takes the place of the oldest of the nine backups.");
+            add_part(what, " ", "It takes the place of the oldest of the nine backups.");
     }
     else
     {
         char reason[256];
         file_error_text(error, reason, sizeof reason);
         add_part(what, "\n\n", "Failed to keep \"%s\" as \"%s\": %s", path, backup_path, reason);
-        add_part(what, "\n\n", "%s", "The file is left as it is.");
-        add_part(what, " ", "%s", "The launcher tries again to keep it before it saves a change.");
+        add_part(what, "\n\n", "The file is left as it is.");
+        add_part(what, " ", "The launcher tries again to keep it before it saves a change.");
         hold_controller_data_file();
     }
     if (while_open)
@@ -1003,12 +1003,12 @@ static int read_file(text_output *aside)
         if (!read_store_text(&own, path))
             debug_print("The bindings the launcher had did not read back whole");
         if (kept)
-            add_part(what, " ", "%s", "The launcher writes the bindings it had.");
+            add_part(what, " ", "The launcher writes the bindings it had.");
         queue_warning("%s", what);
         return CONTROLLER_FILE_READ;
     }
     if (kept)
-        add_part(what, " ", "%s", "What could not be read gets the default bindings.");
+        add_part(what, " ", "What could not be read gets the default bindings.");
     queue_warning("%s", what);
     return CONTROLLER_FILE_DAMAGED;
 }

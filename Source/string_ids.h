@@ -107,20 +107,22 @@
 #define IDS_BOX_DATA_FILE_ACTIONS           315
 #define IDS_BOX_READ_FAILED                 316
 #define IDS_BOX_RUN_GAME_FAILED             317
-#define IDS_BOX_TRIED_AGAIN                 330
-#define IDS_BOX_GAME_STARTS_WITHOUT         331
-#define IDS_BOX_CLOSES_WITHOUT              332
-#define IDS_BOX_LEFT_AS_IT_IS               333
-#define IDS_BOX_UNREAD_KEPT                 334
-#define IDS_BOX_CHANGED_KEPT                335
-#define IDS_BOX_OLDEST_BACKUP               336
-#define IDS_BOX_DAMAGED_KEPT                337
-#define IDS_BOX_DEFAULTS_FOR_UNREAD         338
-#define IDS_BOX_BINDINGS_KEPT               339
-#define IDS_BOX_READ_AGAIN_START            340
-#define IDS_BOX_READ_AGAIN_OPEN             341
-#define IDS_BOX_KEEP_AGAIN                  342
-#define IDS_BOX_READ_ONLY                   343
+// The controller data file's boxes are made of these parts: what it means,
+// what was kept where, what happens next
+#define IDS_BOX_TRIED_AGAIN                 350
+#define IDS_BOX_GAME_STARTS_WITHOUT         351
+#define IDS_BOX_CLOSES_WITHOUT              352
+#define IDS_BOX_LEFT_AS_IT_IS               353
+#define IDS_BOX_UNREAD_KEPT                 354
+#define IDS_BOX_CHANGED_KEPT                355
+#define IDS_BOX_OLDEST_BACKUP               356
+#define IDS_BOX_DAMAGED_KEPT                357
+#define IDS_BOX_DEFAULTS_FOR_UNREAD         358
+#define IDS_BOX_BINDINGS_KEPT               359
+#define IDS_BOX_READ_AGAIN_START            360
+#define IDS_BOX_READ_AGAIN_OPEN             361
+#define IDS_BOX_KEEP_AGAIN                  362
+#define IDS_BOX_READ_ONLY                   363
 
 // Boxes of the settings store (English in MISC.h): settings that could not
 // be written to the registry

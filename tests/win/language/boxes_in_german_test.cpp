@@ -76,7 +76,10 @@ TEST_F(german_boxes, a_damaged_data_file)
     fputs("kaputt\r\n", file);
     fclose(file);
     foreign_box box = start_and_wait_for_box();
-    EXPECT_EQ("Fehler in der Steuerungsdatei: \"" + data_file_path() + "\"", box.text);
+    // Every part of the box in German.
+    EXPECT_EQ("Fehler in der Steuerungsdatei: \"" + data_file_path() + "\"\n\nDie besch\xE4" "digte Datei ist als \"" +
+              data_file_path() + ".bak\" gesichert. Was nicht gelesen werden konnte, erh\xE4" "lt die "
+              "Standardbelegung.", box.text);
     EXPECT_EQ(GERMAN_CAPTION, box.title);
     close_box(box);
 }
