@@ -107,6 +107,12 @@
 #define IDS_BOX_DATA_FILE_ACTIONS           315
 #define IDS_BOX_READ_FAILED                 316
 #define IDS_BOX_RUN_GAME_FAILED             317
+
+// Boxes of the settings store (English in MISC.h): settings that could not
+// be written to the registry
+#define IDS_BOX_SETTINGS_NOT_WRITTEN          330
+#define IDS_BOX_SETTINGS_NOT_WRITTEN_AT_CLOSE 331
+
 // The controller data file's boxes are made of these parts: what it means,
 // what was kept where, what happens next
 #define IDS_BOX_TRIED_AGAIN                 350
@@ -123,11 +129,6 @@
 #define IDS_BOX_READ_AGAIN_OPEN             361
 #define IDS_BOX_KEEP_AGAIN                  362
 #define IDS_BOX_READ_ONLY                   363
-
-// Boxes of the settings store (English in MISC.h): settings that could not
-// be written to the registry
-#define IDS_BOX_SETTINGS_NOT_WRITTEN          330
-#define IDS_BOX_SETTINGS_NOT_WRITTEN_AT_CLOSE 331
 
 // Capture prompts
 #define IDS_CAPTURE_KEYBOARD                219
