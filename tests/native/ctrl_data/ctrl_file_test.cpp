@@ -475,7 +475,7 @@ TEST_F(file_test, a_read_only_file_is_not_written)
     bind_key(&get_keyboard_action_map(0, nullptr)[0], 0x10);
     write_changed_controller_data_file();
     write_changed_controller_data_file();
-    EXPECT_EQ(1, write_due_controller_data_file(0) == 0);
+    EXPECT_EQ(0, write_due_controller_data_file(0));
     EXPECT_EQ(native_platform::warnings, std::vector<std::string>{
         "\"" + data_file_path() + "\" is read-only, so the launcher does not change it: the changes to the bindings "
         "are not saved. Clear its read-only attribute to save them." });
