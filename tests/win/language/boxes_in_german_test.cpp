@@ -51,6 +51,8 @@ struct german_boxes : testing::Test
     void TearDown() override
     {
         kill_process(launcher);
+        // A later test in the same prefix would start in German.
+        delete_project_key();
         delete_data_file();
         for (const char *suffix : { ".bak", ".bak2" })
             DeleteFileA((data_file_path() + suffix).c_str());
