@@ -42,8 +42,8 @@ const translated_message translated_messages[] =
 {
     { "Failed to find the application-data folder: the controller bindings cannot be kept", IDS_BOX_NO_APP_DATA_FOLDER },
     { "The path of the controller data file is too long (at most %d characters): \"%s\"", IDS_BOX_DATA_FILE_PATH_TOO_LONG },
-    { "Failed to write to \"%s\"", IDS_BOX_WRITE_FAILED },
-    { "Failed to keep \"%s\" as \"%s\"; it is left as it is", IDS_BOX_BACKUP_FAILED },
+    { "Failed to write to \"%s\": %s", IDS_BOX_WRITE_FAILED },
+    { "Failed to keep \"%s\" as \"%s\": %s", IDS_BOX_BACKUP_FAILED },
     { "Error in controller data file: \"%s\"", IDS_BOX_DATA_FILE_ERROR },
     { "Error in controller data file: \"%s\" (action list isn't correct)", IDS_BOX_DATA_FILE_ACTIONS },
     { "Failed to read \"%s\": %s", IDS_BOX_READ_FAILED },
@@ -51,6 +51,34 @@ const translated_message translated_messages[] =
     // The settings store's
     { SETTINGS_NOT_WRITTEN_TEXT, IDS_BOX_SETTINGS_NOT_WRITTEN },
     { SETTINGS_NOT_WRITTEN_AT_CLOSE_TEXT, IDS_BOX_SETTINGS_NOT_WRITTEN_AT_CLOSE },
+    { "The launcher keeps the bindings and tries again at the next change, and when it closes or starts the game.",
+      IDS_BOX_TRIED_AGAIN },
+    { "The game starts with the bindings that the file held before.",
+      IDS_BOX_GAME_STARTS_WITHOUT },
+    { "The launcher closes without saving the changes to the bindings.",
+      IDS_BOX_CLOSES_WITHOUT },
+    { "The file is left as it is.",
+      IDS_BOX_LEFT_AS_IT_IS },
+    { "The file that could not be read is kept as \"%s\".",
+      IDS_BOX_UNREAD_KEPT },
+    { "The file that another program changed is kept as \"%s\".",
+      IDS_BOX_CHANGED_KEPT },
+    { "It takes the place of the oldest of the nine backups.",
+      IDS_BOX_OLDEST_BACKUP },
+    { "The damaged file is kept as \"%s\".",
+      IDS_BOX_DAMAGED_KEPT },
+    { "What could not be read gets the default bindings.",
+      IDS_BOX_DEFAULTS_FOR_UNREAD },
+    { "The launcher writes the bindings it had.",
+      IDS_BOX_BINDINGS_KEPT },
+    { "Until it can be read the launcher shows the default bindings; it reads the file again before it saves a change.",
+      IDS_BOX_READ_AGAIN_START },
+    { "The launcher keeps the bindings it had and reads the file again before it saves a change.",
+      IDS_BOX_READ_AGAIN_OPEN },
+    { "The launcher tries again to keep it before it saves a change.",
+      IDS_BOX_KEEP_AGAIN },
+    { "\"%s\" is read-only, so the launcher does not change it: the changes to the bindings are not saved. Clear its read-only attribute to save them.",
+      IDS_BOX_READ_ONLY },
 };
 const int NUM_TRANSLATED_MESSAGES = NUM_ELEMENTS(translated_messages);
 
@@ -258,6 +286,13 @@ void queue_warning(const char *format, ...)
         return;
     }
     memcpy(queued_warnings[queued_warning_count++], buffer, sizeof buffer);
+}
+
+void format_box_text(char *buffer, size_t buffer_size, const char *format, va_list arguments)
+{
+    char translated_format[MESSAGE_BUFFER_SIZE];
+    const char *used_format = translate_message(format, translated_format, sizeof translated_format);
+    vsnprintf(buffer, buffer_size, used_format, arguments);
 }
 
 void show_queued_warnings(void)
@@ -468,14 +503,25 @@ int replace_file(const char *source_path, const char *target_path)
     }
 }
 
-int copy_file(const char *source_path, const char *target_path)
-{
-    pass_start_up_gate();
-    return CopyFileA(source_path, target_path, FALSE) ? 1 : 0;
-}
-
 void delete_file(const char *path)
 {
     pass_start_up_gate();
     DeleteFileA(path);
+}
+
+int file_is_read_only(const char *path)
+{
+    DWORD attributes = GetFileAttributesA(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)
+           && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+int file_write_time(const char *path, long long *time)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data))
+        return 0;
+    *time = (long long) (((unsigned long long) data.ftLastWriteTime.dwHighDateTime << 32)
+                         | data.ftLastWriteTime.dwLowDateTime);
+    return 1;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <stddef.h>
+#include <stdarg.h>
 #include <stdio.h>
 
 // Every message is formatted into a buffer of this many characters.
@@ -58,6 +59,9 @@ int warning_box(const char *format, ...) __attribute__((format(printf, 1, 2)));
 // half-done state, so the text waits in a short queue until the operation
 // has settled and calls show_queued_warnings, which shows them in order.
 void queue_warning(const char *format, ...) __attribute__((format(printf, 1, 2)));
+// Formats a text of translated_messages (any other text as it is) in the
+// player's language, for a box made of several of them.
+void format_box_text(char *buffer, size_t buffer_size, const char *format, va_list arguments);
 void show_queued_warnings(void);
 
 // Reads text `id` of the loaded string library into buffer (size includes
@@ -98,11 +102,15 @@ int flush_file_to_disk(FILE *file);
 // program for a moment is waited for (about a second at most).
 int replace_file(const char *source_path, const char *target_path);
 
-// Copies a file over another (replacing it); 1 on success.
-int copy_file(const char *source_path, const char *target_path);
-
 // DeleteFileA; the result is not needed.
 void delete_file(const char *path);
+
+// Whether the file has the read-only attribute (natively: no write
+// permission for anyone).
+int file_is_read_only(const char *path);
+// The file's last-write time, in a unit of the system's own; 0 when it
+// cannot be had.
+int file_write_time(const char *path, long long *time);
 
 #ifdef _WIN32
 #include <windows.h>

@@ -319,12 +319,7 @@ static bool read_store_from_file(void)
     sync_maps_with_attached();
     for (int player_index = 0; player_index < MAX_PLAYERS; player_index++)
         fill_new_maps(player_index);
-    bool remembered = settle_players_choices(players_line_guid);
-    // What could not be read is about to be overwritten: keep the damaged
-    // file for the player (a failed backup holds the file instead).
-    if (found == CONTROLLER_FILE_DAMAGED)
-        back_up_controller_data_file();
-    return remembered;
+    return settle_players_choices(players_line_guid);
 }
 
 typedef HRESULT (WINAPI *directinput_create_function)(HINSTANCE, DWORD, REFIID, void **, IUnknown *);
@@ -369,6 +364,16 @@ static void relist_controllers(void)
         if (players_joystick[player_index])
             line_guids[player_index] = players_joystick[player_index]->instance_guid;
 
+    // A file changed since the launcher last read or wrote it (the player
+    // restored a backup, another program wrote it) is read again, as at a
+    // start, rather than written over; the store is set aside while the
+    // choices still name the units listed before, for a damaged file. Not
+    // under an open Controller Configuration window, which edits a map of
+    // the store and writes the file when it closes, with its edits.
+    bool read_again = !config_window && controller_data_file_changed();
+    if (read_again)
+        set_aside_controller_store();
+
     joystick_device listed_before[MAX_JOYSTICKS];
     int count_before = attached_joystick_count;
     memcpy(listed_before, attached_joysticks, sizeof listed_before);
@@ -387,13 +392,8 @@ static void relist_controllers(void)
         return;
     }
 
-    // A file changed since the launcher last read or wrote it (the player
-    // restored a backup, another program wrote it) is read again, as at a
-    // start, rather than written over. Not under an open Controller
-    // Configuration window, which edits a map of the store and writes the
-    // file when it closes, with its edits.
     bool remembered;
-    if (!config_window && controller_data_file_changed())
+    if (read_again)
         remembered = read_store_from_file();
     else
     {
@@ -467,6 +467,24 @@ void on_relist_timer(void)
 
 // ---- The page
 
+// A file that could not be read at the start (another program held it) is
+// read again before a change of the player's, which then applies to its
+// bindings; the page shows them. (One that another program changed meanwhile
+// is written over by the change, and kept.)
+static void read_file_again_if_readable(void)
+{
+    if (config_window || !controller_data_file_readable_again())
+        return;
+    begin_busy();
+    set_aside_controller_store();
+    if (read_store_from_file())
+        save_settings();
+    write_controller_data_file();
+    refresh_controls_page();
+    end_busy();
+    show_queued_warnings();
+}
+
 // The chosen player, or -1 when the list shows no choice (then every
 // handler leaves things as they are).
 static int selected_player(void)
@@ -510,6 +528,7 @@ static void on_controller_selected(void)
     if (player_index < 0 || controller_index == CB_ERR)
         return;
     ASSERT ((controller_index >= 0) && (controller_index < (MAX_JOYSTICKS + 1)));
+    read_file_again_if_readable();
     joystick_device *previous = players_joystick[player_index];
     if (controller_index == 0)
         players_joystick[player_index] = NULL;
@@ -545,6 +564,7 @@ static void on_configure(void)
     int player_index = selected_player();
     if (player_index < 0)
         return;
+    read_file_again_if_readable();
     joystick_device *device = players_joystick[player_index];
     run_controller_configuration(device ? &device->instance_guid : NULL, player_index);
     write_changed_controller_data_file();
@@ -558,6 +578,7 @@ static void on_load_defaults(void)
     int player_index = selected_player();
     if (player_index < 0)
         return;
+    read_file_again_if_readable();
     joystick_device *device = players_joystick[player_index];
     if (device)
     {

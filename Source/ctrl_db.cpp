@@ -332,7 +332,7 @@ void init_controller_database(void)
     check_action_table(joystick_actions, NUM_JOYSTICK_ACTIONS);
     controller_database_initialised = 1;
     // A new store has nothing read from the file to keep.
-    controller_data_file_held = 0;
+    forget_controller_data_file();
 }
 
 action_mapping *get_keyboard_action_map(int player_index, int *existed)

@@ -219,30 +219,55 @@ struct text_output
     size_t capacity;
 };
 
-// The store's bytes at the last write while the file is held.
+// The store's bytes when the file was last left as it is.
 static text_output held_store_bytes;
 
 // The file as the launcher last read or wrote it: another program's (or
-// the player's own) change since then is told from it.
+// the player's own) change since then is told from it. Not present while
+// the file holds what the launcher has not kept (it could not be read, or
+// a damaged file could not be kept).
 static text_output known_file_bytes;
 static int known_file_present = 0;
 
+// The file could not be read: it is read again before anything replaces
+// it, or kept (renamed to a backup name) when it still cannot be.
+static int file_unread = 0;
+// The store is not on the disk: a write failed, or was left out (a
+// read-only file); the next change, "OK", "Run Game" and the end try again.
+static int write_due = 0;
+// The player was told that the file is read-only.
+static int read_only_told = 0;
+// The store as it was before a reading while the launcher is open; a file
+// found damaged then does not replace it.
+static text_output set_aside_bytes;
+
+static void copy_bytes(text_output *output, const char *data, size_t size)
+{
+    free(output->data);
+    *output = text_output();
+    output->data = (char *) malloc(size ? size : 1);
+    ASSERT (output->data);
+    memcpy(output->data, data, size);
+    output->size = output->capacity = size;
+}
+
 static void know_file_bytes(const char *data, size_t size)
 {
-    free(known_file_bytes.data);
-    known_file_bytes = text_output();
     known_file_present = data != NULL;
-    if (!data)
-        return;
-    known_file_bytes.data = (char *) malloc(size ? size : 1);
-    ASSERT (known_file_bytes.data);
-    memcpy(known_file_bytes.data, data, size);
-    known_file_bytes.size = known_file_bytes.capacity = size;
+    if (data)
+        copy_bytes(&known_file_bytes, data, size);
+    else
+    {
+        free(known_file_bytes.data);
+        known_file_bytes = text_output();
+    }
 }
 
 static void hold_controller_data_file(void)
 {
     controller_data_file_held = 1;
+    // Whatever is there now is not the launcher's: a write keeps it first.
+    know_file_bytes(NULL, 0);
     free(held_store_bytes.data);
     held_store_bytes = text_output();
 }
@@ -352,156 +377,341 @@ static int same_bytes(const char *a, size_t a_size, const char *b, size_t b_size
     return a_size == b_size && (a_size == 0 || memcmp(a, b, a_size) == 0);
 }
 
-// Whether the file at path holds exactly these bytes.
-static int file_holds(const char *path, const text_output *bytes)
+// The backup names in turn: ".bak", ".bak2" up to ".bak9".
+static void backup_name(char *buffer, size_t buffer_size, const char *path, int n)
 {
-    text_file_data old;
-    if (!load_file_bytes(path, &old))
-        return 0;
-    int same = same_bytes(old.data, old.size, bytes->data, bytes->size);
-    free_text_file(&old);
-    return same;
+    if (n == 1)
+        snprintf(buffer, buffer_size, "%s.bak", path);
+    else
+        snprintf(buffer, buffer_size, "%s.bak%d", path, n);
 }
 
-void write_controller_data_file(void)
+// Writes bytes to target through the one temporary name, which takes the
+// target's place only when whole: a failure (a full disk, a kill) leaves
+// the target as it was and nothing else. error: the system's code.
+static int write_whole_file(const char *path, const char *target, const char *data, size_t size, int *error)
+{
+    char new_path[CONTROLLER_PATH_SIZE + 8];
+    snprintf(new_path, sizeof new_path, "%s.new", path);
+    *error = 0;
+    FILE *file = open_file(new_path, "wb");
+    if (!file)
+    {
+        *error = last_file_error();
+        return 0;
+    }
+    int ok = fwrite(data, 1, size, file) == size && !ferror(file);
+    if (!ok)
+        *error = last_file_error();
+    if (!flush_file_to_disk(file) && ok)
+    {
+        *error = last_file_error();
+        ok = 0;
+    }
+    if (fclose(file) != 0 && ok)
+    {
+        *error = last_file_error();
+        ok = 0;
+    }
+    if (ok && !replace_file(new_path, target))
+    {
+        *error = last_file_error();
+        ok = 0;
+    }
+    if (!ok)
+        // What was written, if anything, is of no use to anyone.
+        delete_file(new_path);
+    return ok;
+}
+
+// Where the file is to be kept: the backup that holds these bytes already
+// (then *already is 1), else the first free name, else the oldest backup,
+// which gives way (*made_room). A backup that cannot be read counts as
+// taken.
+static void find_backup_name(const char *path, const text_file_data *file, char *backup_path, size_t backup_size,
+                             int *already, int *made_room)
+{
+    *already = 0;
+    *made_room = 0;
+    long long oldest_time = 0;
+    int oldest = 0;
+    for (int n = 1; n <= MAX_BACKUPS; n++)
+    {
+        backup_name(backup_path, backup_size, path, n);
+        text_file_data backup;
+        if (load_file_bytes(backup_path, &backup))
+        {
+            int same = file && same_bytes(backup.data, backup.size, file->data, file->size);
+            free_text_file(&backup);
+            if (same)
+            {
+                *already = 1;
+                return;
+            }
+        }
+        else if (file_error_is_absent(backup.error))
+            return;
+        long long time = 0;
+        if (file_write_time(backup_path, &time) && (!oldest || time < oldest_time))
+        {
+            oldest = n;
+            oldest_time = time;
+        }
+    }
+    *made_room = 1;
+    backup_name(backup_path, backup_size, path, oldest ? oldest : 1);
+}
+
+// Keeps the file (its bytes, or the file itself by renaming when it could
+// not be read) under a backup name; 1 when it is kept. backup_path names
+// the backup, or the one that could not be made.
+static int keep_backup(const char *path, const text_file_data *file, char *backup_path, size_t backup_size,
+                       int *made_room, int *error)
+{
+    int already = 0;
+    *error = 0;
+    find_backup_name(path, file, backup_path, backup_size, &already, made_room);
+    if (already)
+        return 1;
+    if (file)
+        return write_whole_file(path, backup_path, file->data, file->size, error);
+    if (replace_file(path, backup_path))
+        return 1;
+    *error = last_file_error();
+    return 0;
+}
+
+// Adds a text of translated_messages, in the player's language, to a
+// box's text of MESSAGE_BUFFER_SIZE characters, after separator.
+static void add_part(char *text, const char *separator, const char *format, ...) __attribute__((format(printf, 3, 4)));
+
+static void add_part(char *text, const char *separator, const char *format, ...)
+{
+    char part[MESSAGE_BUFFER_SIZE];
+    va_list arguments;
+    va_start(arguments, format);
+    format_box_text(part, sizeof part, format, arguments);
+    va_end(arguments);
+    size_t length = strlen(text);
+    snprintf(text + length, MESSAGE_BUFFER_SIZE - length, "%s%s", text[0] ? separator : "", part);
+}
+
+// What a write is for, which says what a failure means.
+enum
+{
+    // The launcher's own write (start-up, a listing): a held file waits.
+    WRITE_OWN,
+    // A change of the player's.
+    WRITE_CHANGE,
+    // The last try before the game starts, or before the launcher ends.
+    WRITE_BEFORE_GAME,
+    WRITE_BEFORE_END,
+};
+
+#define RETRY_TEXT \
+    "The launcher keeps the bindings and tries again at the next change, and when it closes or starts the game."
+
+// The failure, then what it means.
+static void queue_failure(char *what, int purpose)
+{
+    add_part(what, "\n\n", purpose == WRITE_BEFORE_GAME ? "The game starts with the bindings that the file held before."
+                                : purpose == WRITE_BEFORE_END ? "The launcher closes without saving the changes to the bindings."
+                                : RETRY_TEXT);
+    queue_warning("%s", what);
+}
+
+// Writes the store to the file; anything there that the launcher does not
+// have is kept first, and nothing is written when it cannot be. 1 when the
+// file holds the store.
+static int save_store(const char *path, const text_output *bytes, int purpose)
+{
+    text_file_data file;
+    int readable = load_file_bytes(path, &file);
+    int absent = !readable && file_error_is_absent(file.error);
+    int read_error = readable ? 0 : file.error;
+    // A start with nothing changed (the common case) touches nothing on
+    // the disk: no new file, no flush, no replacement.
+    if (readable && same_bytes(file.data, file.size, bytes->data, bytes->size))
+    {
+        free_text_file(&file);
+        know_file_bytes(bytes->data, bytes->size);
+        write_due = 0;
+        controller_data_file_held = 0;
+        file_unread = 0;
+        return 1;
+    }
+    if (controller_data_file_held && purpose == WRITE_OWN)
+    {
+        if (readable)
+            free_text_file(&file);
+        copy_bytes(&held_store_bytes, bytes->data, bytes->size);
+        debug_print("\"%s\" is left as it is until a binding changes", path);
+        return 0;
+    }
+    // The player's own choice to keep the file: neither Windows nor a
+    // program of his may replace it.
+    if (!absent && file_is_read_only(path))
+    {
+        if (readable)
+            free_text_file(&file);
+        write_due = 1;
+        if (purpose == WRITE_CHANGE && !read_only_told)
+        {
+            read_only_told = 1;
+            queue_warning("\"%s\" is read-only, so the launcher does not change it: the changes to the bindings are "
+                          "not saved. Clear its read-only attribute to save them.", path);
+        }
+        return 0;
+    }
+    int other = !absent && (!readable || !known_file_present
+                            || !same_bytes(file.data, file.size, known_file_bytes.data, known_file_bytes.size));
+    if (other)
+    {
+        char backup_path[CONTROLLER_PATH_SIZE + 8];
+        int made_room = 0, error = 0;
+        int kept = keep_backup(path, readable ? &file : NULL, backup_path, sizeof backup_path, &made_room, &error);
+        char what[MESSAGE_BUFFER_SIZE] = "", reason[256];
+        if (!kept)
+        {
+            if (readable)
+                free_text_file(&file);
+            write_due = 1;
+            file_error_text(readable ? error : read_error, reason, sizeof reason);
+            if (readable)
+                add_part(what, "", "Failed to keep \"%s\" as \"%s\": %s", path, backup_path, reason);
+            else
+                add_part(what, "", "Failed to read \"%s\": %s", path, reason);
+            add_part(what, "\n\n", "The file is left as it is.");
+            queue_failure(what, purpose);
+            return 0;
+        }
+        // Said whenever the player could not know where his file went.
+        if (!readable || file_unread || made_room)
+        {
+            add_part(what, "", !readable || file_unread ? "The file that could not be read is kept as \"%s\"."
+                                                         : "The file that another program changed is kept as \"%s\".",
+                     backup_path);
+            if (made_room)
+                add_part(what, " ", "It takes the place of the oldest of the nine backups.");
+            queue_warning("%s", what);
+        }
+    }
+    if (readable)
+        free_text_file(&file);
+    int error = 0;
+    if (!write_whole_file(path, path, bytes->data, bytes->size, &error))
+    {
+        write_due = 1;
+        char what[MESSAGE_BUFFER_SIZE] = "", reason[256];
+        file_error_text(error, reason, sizeof reason);
+        add_part(what, "", "Failed to write to \"%s\": %s", path, reason);
+        queue_failure(what, purpose);
+        // Kept now: written over later, it is no longer the launcher's.
+        if (other)
+            know_file_bytes(NULL, 0);
+        return 0;
+    }
+    know_file_bytes(bytes->data, bytes->size);
+    write_due = 0;
+    controller_data_file_held = 0;
+    file_unread = 0;
+    return 1;
+}
+
+static int write_for(int purpose)
 {
     ASSERT (controller_database_initialised);
     char path[CONTROLLER_PATH_SIZE];
     if (!get_controller_data_file_path(path, sizeof path))
     {
         debug_print("No path for the controller data file: nothing written");
-        return;
+        return 1;
     }
     text_output bytes = store_bytes();
-    if (controller_data_file_held)
-    {
-        // What the launcher made of the store itself: a change of the
-        // player's is told from it.
-        free(held_store_bytes.data);
-        held_store_bytes = bytes;
-        debug_print("\"%s\" is left as it is until a binding changes", path);
-        return;
-    }
-    // A start with nothing changed (the common case) touches nothing on
-    // the disk: no new file, no flush, no replacement.
-    if (file_holds(path, &bytes))
-    {
-        know_file_bytes(bytes.data, bytes.size);
-        free(bytes.data);
-        return;
-    }
-    // The new file is written beside the old one and takes its place only
-    // when complete, so a failed write never costs the player the old file.
-    char new_path[CONTROLLER_PATH_SIZE + 8];
-    snprintf(new_path, sizeof new_path, "%s.new", path);
-    FILE *file = open_file(new_path, "wb");
-    int ok = file != NULL;
-    if (file)
-    {
-        if (fwrite(bytes.data, 1, bytes.size, file) != bytes.size || ferror(file))
-            ok = 0;
-        if (!flush_file_to_disk(file))
-            ok = 0;
-        if (fclose(file) != 0)
-            ok = 0;
-    }
-    if (ok && replace_file(new_path, path))
-        know_file_bytes(bytes.data, bytes.size);
-    else
-    {
-        // What was written, if anything, is of no use to anyone.
-        delete_file(new_path);
-        warning_box("Failed to write to \"%s\"", path);
-    }
+    int written = 1;
+    // Nothing changed after all (a Configuration window closed without an
+    // edit, the choice made again): a held file stays as it is.
+    if (!(controller_data_file_held && !write_due && purpose != WRITE_OWN && held_store_bytes.data
+          && same_bytes(bytes.data, bytes.size, held_store_bytes.data, held_store_bytes.size)))
+        written = save_store(path, &bytes, purpose);
     free(bytes.data);
+    return written;
+}
+
+void write_controller_data_file(void)
+{
+    write_for(WRITE_OWN);
+}
+
+void write_changed_controller_data_file(void)
+{
+    write_for(WRITE_CHANGE);
+    show_queued_warnings();
+}
+
+int write_due_controller_data_file(int game_starts)
+{
+    if (!write_due || !controller_database_initialised)
+        return 1;
+    int written = write_for(game_starts ? WRITE_BEFORE_GAME : WRITE_BEFORE_END);
+    show_queued_warnings();
+    return written;
 }
 
 int controller_data_file_changed(void)
 {
     char path[CONTROLLER_PATH_SIZE];
-    if (controller_data_file_held || !get_controller_data_file_path(path, sizeof path))
+    if (!get_controller_data_file_path(path, sizeof path))
         return 0;
     text_file_data file;
-    if (!load_file_bytes(path, &file))
+    int readable = load_file_bytes(path, &file);
+    int changed;
+    // Held, it is read again only once it can be read, and only while the
+    // player has changed nothing that its reading would undo.
+    if (controller_data_file_held)
+        changed = file_unread && !write_due && readable;
+    else if (!readable)
         // Gone since, or no longer readable: the reading says which.
-        return known_file_present || !file_error_is_absent(file.error);
-    int changed = !known_file_present || !same_bytes(file.data, file.size, known_file_bytes.data,
+        changed = known_file_present || !file_error_is_absent(file.error);
+    else
+        changed = !known_file_present || !same_bytes(file.data, file.size, known_file_bytes.data,
                                                      known_file_bytes.size);
-    free_text_file(&file);
+    if (readable)
+        free_text_file(&file);
     return changed;
 }
 
-// Copies the file to the first free backup name, unless a backup already
-// holds its bytes; 1 when it is kept. With warn, a failure warns.
-static int keep_backup(const char *path, int warn)
+int controller_data_file_readable_again(void)
 {
-    text_file_data file;
-    int readable = load_file_bytes(path, &file);
-    char backup_path[CONTROLLER_PATH_SIZE + 8];
-    snprintf(backup_path, sizeof backup_path, "%s.bak", path);
-    int kept = 0;
-    for (int n = 1; n <= MAX_BACKUPS && readable && !kept; n++)
-    {
-        if (n > 1)
-            snprintf(backup_path, sizeof backup_path, "%s.bak%d", path, n);
-        text_file_data backup;
-        if (load_file_bytes(backup_path, &backup))
-        {
-            kept = same_bytes(backup.data, backup.size, file.data, file.size);
-            free_text_file(&backup);
-        }
-        else if (file_error_is_absent(backup.error))
-        {
-            kept = copy_file(path, backup_path);
-            break;
-        }
-    }
-    if (readable)
-        free_text_file(&file);
-    if (!kept)
-    {
-        if (warn)
-            queue_warning("Failed to keep \"%s\" as \"%s\"; it is left as it is", path, backup_path);
-        else
-            debug_print("Failed to keep \"%s\" as \"%s\"", path, backup_path);
-    }
-    return kept;
+    return controller_data_file_held && file_unread && controller_data_file_changed();
 }
 
-int back_up_controller_data_file(void)
+void forget_controller_data_file(void)
 {
-    char path[CONTROLLER_PATH_SIZE];
-    if (!get_controller_data_file_path(path, sizeof path))
-        return 0;
-    if (keep_backup(path, 1))
-        return 1;
-    hold_controller_data_file();
-    return 0;
+    controller_data_file_held = 0;
+    file_unread = 0;
+    write_due = 0;
+    read_only_told = 0;
+    know_file_bytes(NULL, 0);
+    free(held_store_bytes.data);
+    held_store_bytes = text_output();
+    free(set_aside_bytes.data);
+    set_aside_bytes = text_output();
 }
 
-void write_changed_controller_data_file(void)
+void set_aside_controller_store(void)
 {
-    char path[CONTROLLER_PATH_SIZE];
-    if (controller_data_file_held && get_controller_data_file_path(path, sizeof path))
-    {
-        // Nothing changed after all (a Configuration window closed without
-        // an edit, the choice made again): the file stays as it is.
-        text_output bytes = store_bytes();
-        int same = held_store_bytes.data && same_bytes(bytes.data, bytes.size, held_store_bytes.data,
-                                                       held_store_bytes.size);
-        free(bytes.data);
-        if (same)
-            return;
-        // The player's change wins over a file that could not be read;
-        // a copy of it is kept when it can be made.
-        keep_backup(path, 0);
-        controller_data_file_held = 0;
-    }
-    // The player's change wins over one made outside since the launcher
-    // last read or wrote the file, which is kept.
-    else if (controller_data_file_changed() && get_controller_data_file_path(path, sizeof path))
-        keep_backup(path, 0);
-    write_controller_data_file();
+    free(set_aside_bytes.data);
+    set_aside_bytes = store_bytes();
+}
+
+// The first fault of the reading, told once the damaged file is kept.
+static char damage_text[MESSAGE_BUFFER_SIZE];
+
+static void note_damage(const char *format, const char *path)
+{
+    damage_text[0] = '\0';
+    add_part(damage_text, "", format, path);
 }
 
 // A field of text up to the next double quote, as scanf's %[^"] takes it
@@ -601,7 +811,7 @@ static int read_joystick_map(text_file_data *text, const char *path, int player_
         device_name, &controller_type);
     if (count != 24)
     {
-        queue_warning("Error in controller data file: \"%s\"", path);
+        note_damage("Error in controller data file: \"%s\"", path);
         return 0;
     }
     // The map is added only for a whole device line, so a damaged line
@@ -632,7 +842,7 @@ static int read_joystick_map(text_file_data *text, const char *path, int player_
         if (!read_action_line(line, joystick_actions[a].action_name, &map->actions[a]))
         {
             note_unread_actions(player_index, map, a);
-            queue_warning("Error in controller data file: \"%s\" (action list isn't correct)", path);
+            note_damage("Error in controller data file: \"%s\" (action list isn't correct)", path);
             return 0;
         }
     }
@@ -661,7 +871,7 @@ static int read_player(text_file_data *text, const char *path, int player_index)
     // A missing player line reads as a wrong number.
     if (player_number != (unsigned int) player_index + 1)
     {
-        queue_warning("Error in controller data file: \"%s\"", path);
+        note_damage("Error in controller data file: \"%s\"", path);
         return 0;
     }
 
@@ -683,7 +893,7 @@ static int read_player(text_file_data *text, const char *path, int player_index)
         if (!read_action_line(line, keyboard_actions[a].action_name, &keyboard_map[a]))
         {
             note_unread_actions(player_index, NULL, a);
-            queue_warning("Error in controller data file: \"%s\" (action list isn't correct)", path);
+            note_damage("Error in controller data file: \"%s\" (action list isn't correct)", path);
             return 0;
         }
         unbind_unless_key(&keyboard_map[a], keyboard_actions[a].action_name);
@@ -698,10 +908,23 @@ static int read_player(text_file_data *text, const char *path, int player_index)
     return 1;
 }
 
-int read_controller_data_file(void)
+// Reads the text into the store; 0 when it stops at a fault.
+static int read_store_text(text_file_data *text, const char *path)
 {
-    ASSERT (controller_database_initialised);
+    make_line_ends_lf(text);
+    remove_joystick_action_maps(0);
+    remove_joystick_action_maps(1);
+    int complete = 1;
+    for (int player_index = 0; player_index < MAX_PLAYERS && complete; player_index++)
+        complete = read_player(text, path, player_index);
+    return complete;
+}
+
+static int read_file(text_output *aside)
+{
+    int while_open = aside->data != NULL;
     controller_data_file_held = 0;
+    file_unread = 0;
     note_unread_actions(0, NULL, -1);
     char path[CONTROLLER_PATH_SIZE];
     if (!get_controller_data_file_path(path, sizeof path))
@@ -709,6 +932,10 @@ int read_controller_data_file(void)
         warn_about_path();
         return CONTROLLER_FILE_UNREADABLE;
     }
+    // Left by a launcher that was ended in the middle of a write.
+    char new_path[CONTROLLER_PATH_SIZE + 8];
+    snprintf(new_path, sizeof new_path, "%s.new", path);
+    delete_file(new_path);
     text_file_data text;
     memset(players_line_guid, 0, sizeof players_line_guid);
     if (!load_file_bytes(path, &text))
@@ -721,18 +948,77 @@ int read_controller_data_file(void)
         // Written over, it would take the player's bindings with it: held
         // before the player is told.
         hold_controller_data_file();
-        char reason[256];
+        file_unread = 1;
+        char what[MESSAGE_BUFFER_SIZE] = "", reason[256];
         file_error_text(text.error, reason, sizeof reason);
-        queue_warning("Failed to read \"%s\": %s", path, reason);
+        add_part(what, "", "Failed to read \"%s\": %s", path, reason);
+        add_part(what, "\n\n", "The file is left as it is.");
+        add_part(what, " ", while_open
+                 ? "The launcher keeps the bindings it had and reads the file again before it saves a change."
+                 : "Until it can be read the launcher shows the default bindings; it reads the file again before "
+                   "it saves a change.");
+        queue_warning("%s", what);
         return CONTROLLER_FILE_UNREADABLE;
     }
     know_file_bytes(text.data, text.size);
-    make_line_ends_lf(&text);
-    remove_joystick_action_maps(0);
-    remove_joystick_action_maps(1);
-    int complete = 1;
-    for (int player_index = 0; player_index < MAX_PLAYERS && complete; player_index++)
-        complete = read_player(&text, path, player_index);
+    if (read_store_text(&text, path))
+    {
+        free_text_file(&text);
+        return CONTROLLER_FILE_READ;
+    }
     free_text_file(&text);
-    return complete ? CONTROLLER_FILE_READ : CONTROLLER_FILE_DAMAGED;
+    // What could not be read is about to be written over: the damaged file
+    // is kept for the player first, or else left as it is.
+    char what[MESSAGE_BUFFER_SIZE];
+    snprintf(what, sizeof what, "%s", damage_text);
+    text_file_data damaged = {};
+    damaged.data = known_file_bytes.data;
+    damaged.size = known_file_bytes.size;
+    char backup_path[CONTROLLER_PATH_SIZE + 8];
+    int made_room = 0, error = 0;
+    int kept = keep_backup(path, &damaged, backup_path, sizeof backup_path, &made_room, &error);
+    if (kept)
+    {
+        add_part(what, "\n\n", "The damaged file is kept as \"%s\".", backup_path);
+        if (made_room)
+            add_part(what, " ", "It takes the place of the oldest of the nine backups.");
+    }
+    else
+    {
+        char reason[256];
+        file_error_text(error, reason, sizeof reason);
+        add_part(what, "\n\n", "Failed to keep \"%s\" as \"%s\": %s", path, backup_path, reason);
+        add_part(what, "\n\n", "The file is left as it is.");
+        add_part(what, " ", "The launcher tries again to keep it before it saves a change.");
+        hold_controller_data_file();
+    }
+    if (while_open)
+    {
+        // The launcher had the bindings whole: the damage does not replace
+        // them.
+        text_file_data own = {};
+        own.data = aside->data;
+        own.size = aside->size;
+        note_unread_actions(0, NULL, -1);
+        if (!read_store_text(&own, path))
+            debug_print("The bindings the launcher had did not read back whole");
+        if (kept)
+            add_part(what, " ", "The launcher writes the bindings it had.");
+        queue_warning("%s", what);
+        return CONTROLLER_FILE_READ;
+    }
+    if (kept)
+        add_part(what, " ", "What could not be read gets the default bindings.");
+    queue_warning("%s", what);
+    return CONTROLLER_FILE_DAMAGED;
+}
+
+int read_controller_data_file(void)
+{
+    ASSERT (controller_database_initialised);
+    text_output aside = set_aside_bytes;
+    set_aside_bytes = text_output();
+    int found = read_file(&aside);
+    free(aside.data);
+    return found;
 }

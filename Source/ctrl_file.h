@@ -17,15 +17,21 @@ enum
 {
     // Reading stopped on a fault; the store keeps what was read.
     CONTROLLER_FILE_DAMAGED = 0,
-    // Absent, or read whole.
+    // Absent, or read whole; or, after set_aside_controller_store, found
+    // damaged and the store put back as it was.
     CONTROLLER_FILE_READ = 1,
     // There but not readable whole (locked, access denied, a read error),
-    // or no path for it: nothing was read, the file is held until the
-    // player changes something, and a warning is queued.
+    // or no path for it: nothing was read, the file is held, and a warning
+    // is queued.
     CONTROLLER_FILE_UNREADABLE = 2,
 };
 // Every warning about the file is queued (MISC.h), for the caller to show
-// once the store, the file's hold and its backup are settled.
+// once the store is settled. A ".new" that a launcher ended in the middle
+// of a write left is removed. A damaged file is kept as a backup before
+// anything can write over it: "ctrllers.dat.bak", or the next free name up
+// to "ctrllers.dat.bak9", or in place of the oldest backup when all nine
+// are taken; a file that a backup already holds is not kept twice. When it
+// cannot be kept the file is held.
 int read_controller_data_file(void);
 
 // Where the last reading of a damaged file stopped: the map it was reading
@@ -39,27 +45,42 @@ struct unread_map_actions
     int first_action;
 };
 extern unread_map_actions controller_file_unread;
-// Keeps a damaged file as "ctrllers.dat.bak" before it is rewritten; a
-// backup that exists is never overwritten: the next one is
-// "ctrllers.dat.bak2", up to "ctrllers.dat.bak9", and a file that one of
-// them already holds is not kept twice. 0 after a failure, which holds
-// the file and queues a warning.
-int back_up_controller_data_file(void);
-// Writes the store to the file, unless the file is held.
+
+// Before a reading while the launcher is open: the store as it is now,
+// which the next reading puts back when it finds the file damaged.
+void set_aside_controller_store(void);
+
+// Writes the store to the file, unless the file is held. Whatever is
+// there that the launcher did not read or write (another program's change,
+// a file it could not read) is kept as a backup first, and the file is not
+// written when it cannot be kept; nor is a read-only file. A write that
+// fails or is left out stays due. Failures are queued.
 void write_controller_data_file(void);
-// The same for a change that the player made: a held file, or one changed
-// since the launcher last read or wrote it, is kept as a backup when it
-// can be copied, then replaced; a held file stays as it is when the store
-// has not changed since the launcher last wrote (or held) it.
+// The same for a change that the player made, which also writes over a
+// held file (kept first) and tells him of a read-only one, once; the
+// warnings are shown. A held file stays as it is when the store has not
+// changed since the launcher last left it.
 void write_changed_controller_data_file(void);
+// Before the game starts (game_starts) or the launcher ends: a write that
+// is due is tried again, and the player told when it still fails. 1 when
+// the file holds the store.
+int write_due_controller_data_file(int game_starts);
 
 // Whether the file changed (another program, the player restoring a
-// backup) since the launcher last read or wrote it; never while it is held.
+// backup) since the launcher last read or wrote it; for a held file, only
+// whether one that could not be read can be read now while the player has
+// changed nothing. The caller reads it again, after
+// set_aside_controller_store.
 int controller_data_file_changed(void);
+// Only the latter: whether a file that could not be read can be read now
+// (and nothing of the player's waits to be written).
+int controller_data_file_readable_again(void);
 
 // Whether the file is held: it is left as it is until the player changes
-// something. Set by the reading and the backup; a new store clears it.
+// something. Set by the reading.
 extern int controller_data_file_held;
+// For a new store: nothing is known of the file, held or due.
+void forget_controller_data_file(void);
 
 // Room for a path of 255 characters and the terminator.
 #define CONTROLLER_PATH_SIZE 256

@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include "MISC.h"
+#include "ctrl_file.h"
 #include "REGISTRY.h"
 #include "bitmap.h"
 #include "DIRECTX.h"
@@ -278,8 +279,10 @@ static void change_page_by(int step)
 
 static void run_game(void)
 {
-    // The game reads the file: it names what is attached.
+    // The game reads the file: it names what is attached, and holds what
+    // the player sees, or he is told that it does not.
     run_pending_relisting();
+    write_due_controller_data_file(1);
     save_settings();
     char path[MAX_PATH];
     get_launcher_file_path("..\\trundle.exe", path, sizeof path);
@@ -623,8 +626,10 @@ int run_message_loop(void)
     while (GetMessageA(&message, NULL, 0, 0) > 0)
         dispatch_launcher_message(&message);
     launcher_closing = true;
-    // However the loop ended, the file names what is attached.
+    // However the loop ended, the file names what is attached, and a write
+    // that failed is tried once more.
     run_pending_relisting();
+    write_due_controller_data_file(0);
     return 0;
 }
 

@@ -113,6 +113,23 @@
 #define IDS_BOX_SETTINGS_NOT_WRITTEN          330
 #define IDS_BOX_SETTINGS_NOT_WRITTEN_AT_CLOSE 331
 
+// The controller data file's boxes are made of these parts: what it means,
+// what was kept where, what happens next
+#define IDS_BOX_TRIED_AGAIN                 350
+#define IDS_BOX_GAME_STARTS_WITHOUT         351
+#define IDS_BOX_CLOSES_WITHOUT              352
+#define IDS_BOX_LEFT_AS_IT_IS               353
+#define IDS_BOX_UNREAD_KEPT                 354
+#define IDS_BOX_CHANGED_KEPT                355
+#define IDS_BOX_OLDEST_BACKUP               356
+#define IDS_BOX_DAMAGED_KEPT                357
+#define IDS_BOX_DEFAULTS_FOR_UNREAD         358
+#define IDS_BOX_BINDINGS_KEPT               359
+#define IDS_BOX_READ_AGAIN_START            360
+#define IDS_BOX_READ_AGAIN_OPEN             361
+#define IDS_BOX_KEEP_AGAIN                  362
+#define IDS_BOX_READ_ONLY                   363
+
 // Capture prompts
 #define IDS_CAPTURE_KEYBOARD                219
 #define IDS_CAPTURE_JOYSTICK                220

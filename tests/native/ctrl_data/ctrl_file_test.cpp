@@ -2,6 +2,8 @@
 #include "ctrl_test_support.h"
 
 #include <dirent.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <errno.h>
 #include <string.h>
 #include <utime.h>
@@ -42,6 +44,18 @@ protected:
     {
         return "Error in controller data file: \"" + data_file_path() + "\"" + suffix;
     }
+
+    // The first paragraph of every warning: what went wrong.
+    std::vector<std::string> headings()
+    {
+        std::vector<std::string> texts;
+        for (const std::string &text : native_platform::warnings)
+            texts.push_back(text.substr(0, text.find("\n\n")));
+        return texts;
+    }
+
+    std::string backup(int n) { return data_file() + ".bak" + (n == 1 ? std::string() : std::to_string(n)); }
+    std::string backup_path(int n) { return data_file_path() + ".bak" + (n == 1 ? std::string() : std::to_string(n)); }
 };
 
 std::string replace_once(std::string text, const std::string &from, const std::string &to)
@@ -193,7 +207,7 @@ TEST_F(file_test, damaged_files_stop_with_a_warning_and_keep_what_was_read)
         SCOPED_TRACE(c.name);
         native_platform::warnings.clear();
         EXPECT_EQ(read_into_fresh_store(replace_once(bytes, c.from, c.to)), 0);
-        EXPECT_EQ(native_platform::warnings, std::vector<std::string>{ warning(c.warning_suffix) });
+        EXPECT_EQ(headings(), std::vector<std::string>{ warning(c.warning_suffix) });
         EXPECT_EQ(get_num_joysticks(0), c.player_1_maps);
         EXPECT_EQ(players_joystick[0] != nullptr, c.wheel_chosen);
         EXPECT_EQ(get_num_joysticks(1), 0u);
@@ -346,24 +360,166 @@ TEST_F(file_test, failed_write_keeps_the_old_file)
     // A folder where the new file should go makes the write fail.
     mkdir((data_file() + ".new").c_str(), 0777);
     write_controller_data_file();
-    EXPECT_EQ(native_platform::warnings,
-              std::vector<std::string>{ "Failed to write to \"" + data_file_path() + "\"" });
+    EXPECT_EQ(native_platform::warnings, std::vector<std::string>{
+        "Failed to write to \"" + data_file_path() + "\": " + strerror(EISDIR) + "\n\nThe launcher keeps the "
+        "bindings and tries again at the next change, and when it closes or starts the game." });
     EXPECT_SAME_LINES(read_bytes(data_file()), old_bytes);
 }
 
-// A folder in the file's place: the new file is written but cannot take
-// that place, and is not left lying beside it.
-TEST_F(file_test, failed_replacement_leaves_no_new_file_behind)
+// Writes beyond this many bytes fail for the process, as on a full disk.
+struct file_size_limit
+{
+    rlimit before = {};
+    void (*handler)(int) = SIG_DFL;
+    explicit file_size_limit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &before);
+        // The write fails with EFBIG instead of ending the process.
+        handler = signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = before;
+        limit.rlim_cur = bytes;
+        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    }
+    ~file_size_limit()
+    {
+        setrlimit(RLIMIT_FSIZE, &before);
+        signal(SIGXFSZ, handler);
+    }
+};
+
+const char RETRIED[] = "\n\nThe launcher keeps the bindings and tries again at the next change, and when it closes "
+                       "or starts the game.";
+
+// A write that fails midway (no room for the whole file) leaves the old
+// file and nothing else, tells the reason, and stays due: the next try
+// (here the last one before the end) writes it.
+TEST_F(file_test, a_write_that_fails_midway_leaves_the_old_file_and_stays_due)
+{
+    std::string old_bytes = written();
+    fill_mixed_store();
+    {
+        file_size_limit limit(old_bytes.size() + 100);
+        write_changed_controller_data_file();
+        EXPECT_EQ(native_platform::warnings, std::vector<std::string>{
+            "Failed to write to \"" + data_file_path() + "\": " + strerror(EFBIG) + RETRIED });
+        EXPECT_EQ(read_bytes(data_file()), old_bytes);
+        EXPECT_FALSE(file_exists(data_file() + ".new"));
+
+        native_platform::warnings.clear();
+        EXPECT_EQ(0, write_due_controller_data_file(1));
+        EXPECT_EQ(native_platform::warnings, std::vector<std::string>{
+            "Failed to write to \"" + data_file_path() + "\": " + strerror(EFBIG) +
+            "\n\nThe game starts with the bindings that the file held before." });
+        native_platform::warnings.clear();
+        EXPECT_EQ(0, write_due_controller_data_file(0));
+        EXPECT_EQ(native_platform::warnings, std::vector<std::string>{
+            "Failed to write to \"" + data_file_path() + "\": " + strerror(EFBIG) +
+            "\n\nThe launcher closes without saving the changes to the bindings." });
+    }
+    native_platform::warnings.clear();
+    EXPECT_EQ(1, write_due_controller_data_file(0));
+    EXPECT_SAME_AS_GOLDEN(read_bytes(data_file()), golden_path("ctrllers_mixed.dat"));
+    EXPECT_TRUE(native_platform::warnings.empty());
+    // Nothing due any more.
+    EXPECT_EQ(1, write_due_controller_data_file(0));
+    EXPECT_TRUE(native_platform::warnings.empty());
+}
+
+// A backup whose copy fails midway leaves no backup behind: the name stays
+// free, and the damaged file is left as it is.
+TEST_F(file_test, a_backup_that_fails_midway_leaves_nothing)
+{
+    std::string damaged = replace_once(golden("ctrllers_mixed.dat"), "PLAYER 2:", "PLAYER 3:") + std::string(20000, ' ');
+    write_data_file(damaged);
+    {
+        file_size_limit limit(8000);
+        clear_attached_joysticks();
+        init_controller_database();
+        EXPECT_EQ(read_controller_data_file(), CONTROLLER_FILE_DAMAGED);
+        write_controller_data_file();
+    }
+    EXPECT_EQ(headings(), std::vector<std::string>{ warning() });
+    EXPECT_NE(native_platform::warnings[0].find("Failed to keep \"" + data_file_path() + "\" as \"" + backup_path(1) +
+                                                "\": " + strerror(EFBIG)), std::string::npos);
+    EXPECT_FALSE(file_exists(backup(1)));
+    EXPECT_FALSE(file_exists(data_file() + ".new"));
+    EXPECT_TRUE(read_bytes(data_file()) == damaged);
+    // With room again the same file is kept whole.
+    native_platform::warnings.clear();
+    EXPECT_EQ(read_into_fresh_store(damaged), CONTROLLER_FILE_DAMAGED);
+    write_controller_data_file();
+    EXPECT_TRUE(read_bytes(backup(1)) == damaged);
+}
+
+// A folder in the file's place cannot be read: the launcher keeps it under
+// a backup name before it writes the file.
+TEST_F(file_test, a_folder_in_the_files_place_is_kept_aside)
 {
     fill_mixed_store();
     write_controller_data_file();
     ASSERT_EQ(unlink(data_file().c_str()), 0);
     ASSERT_EQ(mkdir(data_file().c_str(), 0777), 0);
-    write_controller_data_file();
-    EXPECT_EQ(native_platform::warnings,
-              std::vector<std::string>{ "Failed to write to \"" + data_file_path() + "\"" });
+    write_changed_controller_data_file();
+    EXPECT_EQ(native_platform::warnings, std::vector<std::string>{
+        "The file that could not be read is kept as \"" + backup_path(1) + "\"." });
     EXPECT_FALSE(file_exists(data_file() + ".new"));
-    rmdir(data_file().c_str());
+    EXPECT_SAME_AS_GOLDEN(read_bytes(data_file()), golden_path("ctrllers_mixed.dat"));
+}
+
+// The player's read-only file is not written, and he is told why once; it
+// stays due, and is written once he clears the attribute.
+TEST_F(file_test, a_read_only_file_is_not_written)
+{
+    std::string bytes = written();
+    ASSERT_EQ(chmod(data_file().c_str(), 0444), 0);
+    bind_key(&get_keyboard_action_map(0, nullptr)[0], 0x10);
+    write_changed_controller_data_file();
+    write_changed_controller_data_file();
+    EXPECT_EQ(0, write_due_controller_data_file(0));
+    EXPECT_EQ(native_platform::warnings, std::vector<std::string>{
+        "\"" + data_file_path() + "\" is read-only, so the launcher does not change it: the changes to the bindings "
+        "are not saved. Clear its read-only attribute to save them." });
+    EXPECT_EQ(read_bytes(data_file()), bytes);
+    ASSERT_EQ(chmod(data_file().c_str(), 0644), 0);
+    EXPECT_EQ(1, write_due_controller_data_file(0));
+    EXPECT_NE(read_bytes(data_file()).find("\t\t\"Accelerate\"=\"Q\"=12:16\r\n"), std::string::npos);
+    EXPECT_EQ(native_platform::warnings.size(), 1u);
+}
+
+// A start removes the ".new" that a launcher ended in the middle of a
+// write left, whether or not it writes anything.
+TEST_F(file_test, a_start_removes_a_new_file_left_behind)
+{
+    std::string bytes = written();
+    write_bytes(data_file() + ".new", bytes.substr(0, 100));
+    EXPECT_EQ(read_into_fresh_store(bytes), CONTROLLER_FILE_READ);
+    EXPECT_FALSE(file_exists(data_file() + ".new"));
+}
+
+// Emptied or cut short by another program while the launcher is open: the
+// file is kept as a backup, and the launcher writes what it had.
+TEST_F(file_test, a_file_damaged_while_open_gets_back_what_the_launcher_had)
+{
+    std::string bytes = golden("ctrllers_mixed.dat");
+    for (size_t length : { (size_t) 0, bytes.find("PLAYER 2"), bytes.find("\t\t\t\"Pause Menu\"") })
+    {
+        SCOPED_TRACE(length);
+        unlink(backup(1).c_str());
+        native_platform::warnings.clear();
+        EXPECT_EQ(read_into_fresh_store(bytes), CONTROLLER_FILE_READ);
+        write_data_file(bytes.substr(0, length));
+        EXPECT_EQ(controller_data_file_changed(), 1);
+        set_aside_controller_store();
+        EXPECT_EQ(read_controller_data_file(), CONTROLLER_FILE_READ);
+        EXPECT_EQ(native_platform::warnings.size(), 1u);
+        EXPECT_EQ(headings()[0].rfind("Error in controller data file: \"" + data_file_path() + "\"", 0), 0u);
+        EXPECT_NE(native_platform::warnings[0].find("\n\nThe damaged file is kept as \"" + backup_path(1) +
+                                                    "\". The launcher writes the bindings it had."), std::string::npos);
+        EXPECT_EQ(players_joystick[0], &attached_joysticks[0]);
+        write_controller_data_file();
+        EXPECT_EQ(read_bytes(backup(1)), bytes.substr(0, length));
+        EXPECT_SAME_LINES(read_bytes(data_file()), bytes);
+    }
 }
 
 time_t modification_time(const std::string &path)
@@ -412,8 +568,10 @@ TEST_F(file_test, damaged_file_is_kept_as_a_backup)
     rename(data_file().c_str(), (data_file() + ".bak").c_str());
     std::string damaged = replace_once(golden("ctrllers_mixed.dat"), "PLAYER 2:", "PLAYER 3:");
     EXPECT_EQ(read_into_fresh_store(damaged), CONTROLLER_FILE_DAMAGED);
-    EXPECT_EQ(back_up_controller_data_file(), 1);
     write_controller_data_file();
+    EXPECT_EQ(native_platform::warnings, std::vector<std::string>{
+        warning() + "\n\nThe damaged file is kept as \"" + backup_path(2) +
+        "\". What could not be read gets the default bindings." });
     EXPECT_EQ(read_bytes(data_file() + ".bak"), "old backup");
     EXPECT_SAME_LINES(read_bytes(data_file() + ".bak2"), damaged);
     EXPECT_NE(read_bytes(data_file()), damaged);
@@ -428,7 +586,6 @@ TEST_F(file_test, damaged_file_found_again_is_kept_once)
     for (const std::string &bytes : { damaged, damaged, other, damaged })
     {
         EXPECT_EQ(read_into_fresh_store(bytes), CONTROLLER_FILE_DAMAGED);
-        EXPECT_EQ(back_up_controller_data_file(), 1);
         write_controller_data_file();
     }
     EXPECT_EQ(read_bytes(data_file() + ".bak"), damaged);
@@ -436,29 +593,85 @@ TEST_F(file_test, damaged_file_found_again_is_kept_once)
     EXPECT_FALSE(file_exists(data_file() + ".bak3"));
 }
 
-// With no backup name free the damaged file is not written over at the
-// start, only once the player changes something.
-TEST_F(file_test, failed_backup_warns_and_leaves_the_file)
+void set_write_time(const std::string &path, time_t time)
+{
+    struct utimbuf times = { time, time };
+    ASSERT_EQ(utime(path.c_str(), &times), 0);
+}
+
+// All nine backup names taken: the oldest backup gives way (once), for a
+// damaged file at the start as for another program's change under a change
+// of the player's, and the player is told where his file went.
+TEST_F(file_test, with_nine_backups_the_oldest_gives_way)
 {
     write_data_file("");
+    // The fifth is the oldest.
     for (int n = 1; n <= 9; n++)
-        write_bytes(data_file() + ".bak" + (n == 1 ? std::string() : std::to_string(n)), std::to_string(n));
+    {
+        write_bytes(backup(n), std::to_string(n));
+        set_write_time(backup(n), n == 5 ? 1000000000 : 1200000000 + n);
+    }
     std::string damaged = replace_once(golden("ctrllers_mixed.dat"), "PLAYER 2:", "PLAYER 3:");
     EXPECT_EQ(read_into_fresh_store(damaged), CONTROLLER_FILE_DAMAGED);
-    native_platform::warnings.clear();
-    EXPECT_EQ(back_up_controller_data_file(), 0);
     write_controller_data_file();
     EXPECT_EQ(native_platform::warnings, std::vector<std::string>{
-        "Failed to keep \"" + data_file_path() + "\" as \"" + data_file_path() + ".bak9\"; it is left as it is" });
-    EXPECT_EQ(read_bytes(data_file()), damaged);
-    // Told that it changed when nothing did (a window closed without an
-    // edit), the launcher leaves the file; a real change writes it.
-    write_changed_controller_data_file();
-    EXPECT_EQ(read_bytes(data_file()), damaged);
-    bind_key(&get_keyboard_action_map(0, nullptr)[0], 0x10);
-    write_changed_controller_data_file();
+        warning() + "\n\nThe damaged file is kept as \"" + backup_path(5) +
+        "\". It takes the place of the oldest of the nine backups. What could not be read gets the default bindings." });
+    EXPECT_EQ(read_bytes(backup(5)), damaged);
+    for (int n : { 1, 2, 3, 4, 6, 7, 8, 9 })
+        EXPECT_EQ(read_bytes(backup(n)), std::to_string(n));
     EXPECT_NE(read_bytes(data_file()), damaged);
     EXPECT_EQ(read_into_fresh_store(read_bytes(data_file())), CONTROLLER_FILE_READ);
+
+    // Another program's version, written over by a change of the player's.
+    native_platform::warnings.clear();
+    set_write_time(backup(5), 1300000000);
+    write_data_file("theirs");
+    bind_key(&get_keyboard_action_map(0, nullptr)[0], 0x10);
+    write_changed_controller_data_file();
+    EXPECT_EQ(native_platform::warnings, std::vector<std::string>{
+        "The file that another program changed is kept as \"" + backup_path(1) +
+        "\". It takes the place of the oldest of the nine backups." });
+    EXPECT_EQ(read_bytes(backup(1)), "theirs");
+    EXPECT_NE(read_bytes(data_file()).find("\t\t\"Accelerate\"=\"Q\"=12:16\r\n"), std::string::npos);
+    EXPECT_FALSE(file_exists(data_file() + ".new"));
+}
+
+// A backup that cannot be made (a folder where its copy is written) leaves
+// the damaged file as it is, also under a change of the player's, which
+// stays due until it can be kept and written.
+TEST_F(file_test, a_damaged_file_that_cannot_be_kept_is_not_written_over)
+{
+    std::string damaged = replace_once(golden("ctrllers_mixed.dat"), "PLAYER 2:", "PLAYER 3:");
+    mkdir((root + "/appdata/Ostrelle").c_str(), 0777);
+    ASSERT_EQ(mkdir((data_file() + ".new").c_str(), 0777), 0);
+    EXPECT_EQ(read_into_fresh_store(damaged), CONTROLLER_FILE_DAMAGED);
+    write_controller_data_file();
+    const std::string kept_failed = "Failed to keep \"" + data_file_path() + "\" as \"" + backup_path(1) + "\": " +
+                                    strerror(EISDIR) + "\n\nThe file is left as it is.";
+    EXPECT_EQ(native_platform::warnings, std::vector<std::string>{
+        warning() + "\n\n" + kept_failed + " The launcher tries again to keep it before it saves a change." });
+    EXPECT_EQ(read_bytes(data_file()), damaged);
+    // Nothing changed: nothing tried, nothing due.
+    write_changed_controller_data_file();
+    EXPECT_EQ(1, write_due_controller_data_file(0));
+    EXPECT_EQ(native_platform::warnings.size(), 1u);
+
+    native_platform::warnings.clear();
+    bind_key(&get_keyboard_action_map(0, nullptr)[0], 0x10);
+    write_changed_controller_data_file();
+    EXPECT_EQ(native_platform::warnings, std::vector<std::string>{
+        kept_failed + "\n\nThe launcher keeps the bindings and tries again at the next change, and when it closes or "
+                      "starts the game." });
+    EXPECT_EQ(read_bytes(data_file()), damaged);
+    EXPECT_FALSE(file_exists(backup(1)));
+
+    native_platform::warnings.clear();
+    ASSERT_EQ(rmdir((data_file() + ".new").c_str()), 0);
+    EXPECT_EQ(1, write_due_controller_data_file(0));
+    EXPECT_TRUE(native_platform::warnings.empty());
+    EXPECT_EQ(read_bytes(backup(1)), damaged);
+    EXPECT_NE(read_bytes(data_file()).find("\t\t\"Accelerate\"=\"Q\"=12:16\r\n"), std::string::npos);
 }
 
 // A file changed since the launcher last read or wrote it is told apart,
@@ -517,21 +730,46 @@ TEST_F(file_test, unreadable_file_is_held_until_the_player_changes_something)
     ASSERT_EQ(mkdir(data_file().c_str(), 0777), 0);
     EXPECT_EQ(read_controller_data_file(), CONTROLLER_FILE_UNREADABLE);
     EXPECT_EQ(native_platform::warnings, std::vector<std::string>{
-        "Failed to read \"" + data_file_path() + "\": " + strerror(EISDIR) });
+        "Failed to read \"" + data_file_path() + "\": " + strerror(EISDIR) + "\n\nThe file is left as it is. Until "
+        "it can be read the launcher shows the default bindings; it reads the file again before it saves a change." });
     write_controller_data_file();
     EXPECT_EQ(native_platform::warnings.size(), 1u);
     EXPECT_FALSE(file_exists(data_file() + ".new"));
+    EXPECT_EQ(controller_data_file_changed(), 0);
     rmdir(data_file().c_str());
 
+    // Readable now: the caller reads it again before a change.
     write_data_file("theirs");
+    EXPECT_EQ(controller_data_file_changed(), 1);
     write_controller_data_file();
     write_changed_controller_data_file();
     EXPECT_EQ(read_bytes(data_file()), "theirs");
+    // Changed without reading it again (it became readable just then): it
+    // is kept, and the player told where.
     bind_key(&get_keyboard_action_map(0, nullptr)[0], 0x10);
     write_changed_controller_data_file();
     EXPECT_EQ(read_bytes(data_file() + ".bak"), "theirs");
     EXPECT_NE(read_bytes(data_file()).find("\t\t\"Accelerate\"=\"Q\"=12:16\r\n"), std::string::npos);
-    EXPECT_EQ(native_platform::warnings.size(), 1u);
+    EXPECT_EQ(native_platform::warnings, (std::vector<std::string>{ native_platform::warnings[0],
+        "The file that could not be read is kept as \"" + backup_path(1) + "\"." }));
+}
+
+// Still unreadable when the player changes something: it is kept under a
+// backup name before the new file is written, and the player told where.
+TEST_F(file_test, a_file_still_unreadable_at_a_change_is_kept_by_its_name)
+{
+    mkdir((root + "/appdata/Ostrelle").c_str(), 0777);
+    ASSERT_EQ(mkdir(data_file().c_str(), 0777), 0);
+    write_bytes(data_file() + "/inside", "what the folder holds");
+    EXPECT_EQ(read_controller_data_file(), CONTROLLER_FILE_UNREADABLE);
+    write_controller_data_file();
+    native_platform::warnings.clear();
+    bind_key(&get_keyboard_action_map(0, nullptr)[0], 0x10);
+    write_changed_controller_data_file();
+    EXPECT_EQ(native_platform::warnings, std::vector<std::string>{
+        "The file that could not be read is kept as \"" + backup_path(1) + "\"." });
+    EXPECT_EQ(read_bytes(backup(1) + "/inside"), "what the folder holds");
+    EXPECT_NE(read_bytes(data_file()).find("\t\t\"Accelerate\"=\"Q\"=12:16\r\n"), std::string::npos);
 }
 
 std::vector<std::string> folder_entries(const std::string &folder)

@@ -70,6 +70,11 @@ void show_queued_warnings(void)
 {
 }
 
+void format_box_text(char *buffer, size_t buffer_size, const char *format_text, va_list arguments)
+{
+    vsnprintf(buffer, buffer_size, format_text, arguments);
+}
+
 void fatal_error(const char *format_text, ...)
 {
     va_list arguments;
@@ -154,25 +159,17 @@ void delete_file(const char *path)
     unlink(unix_path(path).c_str());
 }
 
-int copy_file(const char *source_path, const char *target_path)
+int file_is_read_only(const char *path)
 {
-    FILE *source = fopen(unix_path(source_path).c_str(), "rb");
-    if (!source)
+    struct stat status;
+    return stat(unix_path(path).c_str(), &status) == 0 && S_ISREG(status.st_mode) && !(status.st_mode & 0222);
+}
+
+int file_write_time(const char *path, long long *time)
+{
+    struct stat status;
+    if (stat(unix_path(path).c_str(), &status) != 0)
         return 0;
-    FILE *target = fopen(unix_path(target_path).c_str(), "wb");
-    if (!target)
-    {
-        fclose(source);
-        return 0;
-    }
-    char buffer[4096];
-    size_t count;
-    int ok = 1;
-    while ((count = fread(buffer, 1, sizeof buffer, source)) > 0)
-        if (fwrite(buffer, 1, count, target) != count)
-            ok = 0;
-    fclose(source);
-    if (fclose(target) != 0)
-        ok = 0;
-    return ok;
+    *time = (long long) status.st_mtim.tv_sec * 1000000000LL + status.st_mtim.tv_nsec;
+    return 1;
 }

@@ -89,7 +89,8 @@ struct boxes_and_notifications : first_start_test
 TEST_F(boxes_and_notifications, a_damaged_file_is_kept_before_its_warning)
 {
     ASSERT_TRUE(write_file_bytes(path, DAMAGED));
-    start_meeting_boxes({ "Error in controller data file: \"" + path + "\"" }, [&] {
+    start_meeting_boxes({ "Error in controller data file: \"" + path + "\"\n\nThe damaged file is kept as \"" + path +
+                          ".bak\". What could not be read gets the default bindings." }, [&] {
         EXPECT_EQ(DAMAGED, read_file_bytes(path + ".bak"));
         HWND tabs = FindWindowExA(main_window_of_launcher(), NULL, "SysTabControl32", NULL);
         SendMessageTimeoutA(tabs, TCM_SETCURFOCUS, 3, 0, SMTO_NORMAL, 5000, NULL);
@@ -104,34 +105,56 @@ TEST_F(boxes_and_notifications, a_damaged_file_is_kept_before_its_warning)
 }
 
 // A file another program holds is left as it is, even when it is let go
-// while the warning is up.
+// while the warning is up: the listing after the box reads it, and finds
+// nothing to write.
 TEST_F(boxes_and_notifications, a_held_file_stays_when_it_is_let_go_under_its_warning)
 {
-    ASSERT_TRUE(write_file_bytes(path, PLAYERS_FILE));
+    // The player's own bindings: the first start's file with a key of his.
+    launcher = start_gamecfg();
+    ASSERT_TRUE(launcher.started);
+    ASSERT_TRUE(wait_until([&] { return main_window_of_launcher() != NULL && file_exists(path); }, 30000));
+    close();
+    const std::string players = replaced(data_file_bytes(), "\"Accelerate\"=\"W\"=12:17", "\"Accelerate\"=\"Z\"=12:44");
+    ASSERT_TRUE(write_file_bytes(path, players));
+    clear_dinput8_log();
     HANDLE lock = CreateFileA(path.c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
     ASSERT_NE(INVALID_HANDLE_VALUE, lock);
-    start_meeting_boxes({ "Failed to read \"" + path + "\": " + system_error_text(ERROR_SHARING_VIOLATION) },
+    start_meeting_boxes({ "Failed to read \"" + path + "\": " + system_error_text(ERROR_SHARING_VIOLATION) +
+                          "\n\nThe file is left as it is. Until it can be read the launcher shows the default "
+                          "bindings; it reads the file again before it saves a change." },
                         [&] { CloseHandle(lock); });
     expect_open_and_listed_once();
-    EXPECT_EQ(PLAYERS_FILE, read_file_bytes(path));
+    EXPECT_EQ(players, read_file_bytes(path));
     close();
-    EXPECT_EQ(PLAYERS_FILE, read_file_bytes(path));
+    EXPECT_EQ(players, read_file_bytes(path));
     EXPECT_FALSE(file_exists(path + ".bak"));
 }
 
-// Every backup name taken: the file is left as it is, as the box says.
-TEST_F(boxes_and_notifications, a_damaged_file_without_room_for_a_backup_stays)
+// Every backup name taken: the oldest backup gives way to the damaged
+// file, as the box says, and the file is written.
+TEST_F(boxes_and_notifications, a_damaged_file_with_nine_backups_takes_the_oldests_place)
 {
     ASSERT_TRUE(write_file_bytes(path, DAMAGED));
     for (int n = 1; n <= NUM_DATA_FILE_BACKUPS; n++)
+    {
         ASSERT_TRUE(write_file_bytes(data_file_backup_path(n), "an older backup " + std::to_string(n)));
-    start_meeting_boxes({ "Error in controller data file: \"" + path + "\"",
-                          "Failed to keep \"" + path + "\" as \"" + data_file_backup_path(NUM_DATA_FILE_BACKUPS) +
-                              "\"; it is left as it is" },
-                        [&] { EXPECT_EQ(DAMAGED, read_file_bytes(path)); });
+        // The fourth is the oldest.
+        HANDLE file = CreateFileA(data_file_backup_path(n).c_str(), FILE_WRITE_ATTRIBUTES, 0, NULL, OPEN_EXISTING, 0,
+                                  NULL);
+        ASSERT_NE(INVALID_HANDLE_VALUE, file);
+        FILETIME time = { n == 4 ? 1000u : 2000u + n, 0x01D00000u };
+        EXPECT_TRUE(SetFileTime(file, NULL, NULL, &time));
+        CloseHandle(file);
+    }
+    start_meeting_boxes({ "Error in controller data file: \"" + path + "\"\n\nThe damaged file is kept as \"" +
+                          data_file_backup_path(4) + "\". It takes the place of the oldest of the nine backups. What "
+                          "could not be read gets the default bindings." },
+                        [&] { EXPECT_EQ(DAMAGED, read_file_bytes(data_file_backup_path(4))); });
     expect_open_and_listed_once();
     close();
-    EXPECT_EQ(DAMAGED, read_file_bytes(path));
+    EXPECT_EQ(0u, data_file_bytes().find("PLAYER 1:"));
+    for (int n : { 1, 2, 3, 5, 6, 7, 8, 9 })
+        EXPECT_EQ("an older backup " + std::to_string(n), read_file_bytes(data_file_backup_path(n)));
 }
 
 // Listing the controllers fails at start-up: the launcher stops with its

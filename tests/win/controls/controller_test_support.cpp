@@ -134,9 +134,15 @@ std::string data_file_backup_path(int n)
 
 static void delete_data_file_and_backups(void)
 {
+    // A test may leave any of them read-only.
+    SetFileAttributesA(data_file_path().c_str(), FILE_ATTRIBUTE_NORMAL);
     delete_data_file();
+    DeleteFileA((data_file_path() + ".new").c_str());
     for (int n = 1; n <= NUM_DATA_FILE_BACKUPS; n++)
+    {
+        SetFileAttributesA(data_file_backup_path(n).c_str(), FILE_ATTRIBUTE_NORMAL);
         DeleteFileA(data_file_backup_path(n).c_str());
+    }
 }
 
 const GUID FIRST_START_PAD = make_guid(0xF00D, 5);

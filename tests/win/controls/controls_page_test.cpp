@@ -397,7 +397,9 @@ TEST_F(controllers_page, load_default_mapping_that_cannot_be_written_says_so_bef
     RemoveDirectoryA(blocker.c_str());
     std::vector<recorded_box> boxes = recorded_boxes();
     ASSERT_EQ(2u, boxes.size());
-    EXPECT_EQ("Failed to write to \"" + data_file_path() + "\"", boxes[0].text);
+    EXPECT_EQ("Failed to write to \"" + data_file_path() + "\": " + system_error_text(ERROR_ACCESS_DENIED) +
+              "\n\nThe launcher keeps the bindings and tries again at the next change, and when it closes or starts "
+              "the game.", boxes[0].text);
     EXPECT_EQ("The default mapping has been loaded.", boxes[1].text);
     EXPECT_EQ(before, data_file_bytes());
     EXPECT_EQ(0xC8, keys[0].button_index);   // the defaults are loaded all the same

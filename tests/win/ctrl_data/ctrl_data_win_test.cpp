@@ -127,14 +127,18 @@ TEST_F(data_file_test, failed_write_keeps_the_old_file_and_warns)
     std::string old_bytes = read_file_bytes(path);
     get_keyboard_action_map(0, NULL)[0].control_name[0] = '\0';
     ASSERT_TRUE(CreateDirectoryA((path + ".new").c_str(), NULL));
-    write_controller_data_file();
+    write_changed_controller_data_file();
     std::vector<recorded_box> boxes = recorded_boxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "Failed to write to \"" + path + "\"");
+    EXPECT_EQ(boxes[0].text, "Failed to write to \"" + path + "\": " + system_error_text(ERROR_ACCESS_DENIED) +
+              "\n\nThe launcher keeps the bindings and tries again at the next change, and when it closes or starts "
+              "the game.");
     EXPECT_EQ(read_file_bytes(path), old_bytes);
     RemoveDirectoryA((path + ".new").c_str());
-    write_controller_data_file();
+    // Still due: the last try before the end writes it.
+    EXPECT_EQ(1, write_due_controller_data_file(0));
     EXPECT_NE(read_file_bytes(path), old_bytes);
+    EXPECT_EQ(1u, recorded_boxes().size());
 }
 
 TEST_F(data_file_test, damaged_file_is_kept_as_backup)
@@ -142,7 +146,6 @@ TEST_F(data_file_test, damaged_file_is_kept_as_backup)
     std::string damaged = "PLAYER 2:\r\n";
     ASSERT_TRUE(write_file_bytes(path, damaged));
     EXPECT_EQ(read_controller_data_file(), 0);
-    back_up_controller_data_file();
     write_controller_data_file();
     // Shown once the file is kept, by the caller.
     EXPECT_TRUE(recorded_boxes().empty());
@@ -151,7 +154,8 @@ TEST_F(data_file_test, damaged_file_is_kept_as_backup)
     EXPECT_SAME_AS_GOLDEN(read_file_bytes(path), golden_path("ctrllers_fresh.dat"));
     std::vector<recorded_box> boxes = recorded_boxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "Error in controller data file: \"" + path + "\"");
+    EXPECT_EQ(boxes[0].text, "Error in controller data file: \"" + path + "\"\n\nThe damaged file is kept as \"" +
+              path + ".bak\". What could not be read gets the default bindings.");
 }
 
 // An application-data folder so long that the file's path would not fit:

@@ -51,6 +51,8 @@ struct german_boxes : testing::Test
     void TearDown() override
     {
         kill_process(launcher);
+        // A later test in the same prefix would start in German.
+        delete_project_key();
         delete_data_file();
         for (const char *suffix : { ".bak", ".bak2" })
             DeleteFileA((data_file_path() + suffix).c_str());
@@ -76,7 +78,10 @@ TEST_F(german_boxes, a_damaged_data_file)
     fputs("kaputt\r\n", file);
     fclose(file);
     foreign_box box = start_and_wait_for_box();
-    EXPECT_EQ("Fehler in der Steuerungsdatei: \"" + data_file_path() + "\"", box.text);
+    // Every part of the box in German.
+    EXPECT_EQ("Fehler in der Steuerungsdatei: \"" + data_file_path() + "\"\n\nDie besch\xE4" "digte Datei ist als \"" +
+              data_file_path() + ".bak\" gesichert. Was nicht gelesen werden konnte, erh\xE4" "lt die "
+              "Standardbelegung.", box.text);
     EXPECT_EQ(GERMAN_CAPTION, box.title);
     close_box(box);
 }
