@@ -39,6 +39,10 @@ static const char LAUNCHER_WINDOW_PROPERTY[] = "Ostrelle Game Configuration";
 static const char LAUNCHER_QUERY_MESSAGE[] = "Ostrelle Game Configuration: open?";
 #define LAUNCHER_OPEN_ANSWER 0x4F50454E
 static UINT launcher_query_message = 0;
+// Then it asks which of its windows to bring forward: the answer is a
+// window handle.
+static const char LAUNCHER_FRONT_MESSAGE[] = "Ostrelle Game Configuration: front?";
+static UINT launcher_front_message = 0;
 // How long a second start waits for a first one that is starting, closing
 // or gone to answer or to end, and how long for one answer.
 static const DWORD LAUNCHER_END_WAIT_MS = 10000;
@@ -361,10 +365,37 @@ static void open_chosen_tab(void)
     open_tab_page(index);
 }
 
+static BOOL CALLBACK find_box_up(HWND window, LPARAM lparam)
+{
+    char class_name[16];
+    if (!IsWindowVisible(window) || !IsWindowEnabled(window) || !GetClassNameA(window, class_name, sizeof class_name)
+        || strcmp(class_name, "#32770") != 0)
+        return TRUE;
+    *(HWND *) lparam = window;
+    return FALSE;
+}
+
+// What the player can answer now: the box that is up (the others it
+// disabled), else the Controller Configuration window when it takes input,
+// else the main window. The boxes have no owner: bringing the main window
+// forward would put them behind it.
+static HWND answerable_window(void)
+{
+    HWND box = NULL;
+    EnumThreadWindows(GetCurrentThreadId(), find_box_up, (LPARAM) &box);
+    if (box)
+        return box;
+    if (config_window && IsWindowVisible(config_window) && IsWindowEnabled(config_window))
+        return config_window;
+    return main_window;
+}
+
 static LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {
     if (message == launcher_query_message && launcher_query_message)
         return launcher_closing ? 0 : LAUNCHER_OPEN_ANSWER;
+    if (message == launcher_front_message && launcher_front_message)
+        return (LRESULT) answerable_window();
     switch (message)
     {
     case WM_ACTIVATE:
@@ -512,6 +543,7 @@ void create_main_window(void)
         fatal_error("Failed to create main window (%ld)", (long) GetLastError());
     SetPropA(main_window, LAUNCHER_WINDOW_PROPERTY, (HANDLE) 1);
     launcher_query_message = RegisterWindowMessageA(LAUNCHER_QUERY_MESSAGE);
+    launcher_front_message = RegisterWindowMessageA(LAUNCHER_FRONT_MESSAGE);
     set_shared_font(main_window);
 
     centre_window(main_window, 460, 215);
@@ -677,14 +709,20 @@ static HWND open_launcher_window(void)
     return NULL;
 }
 
-// Restored when minimised, and the window the player works in on top (the
-// Controller Configuration window when it is open).
+// Restored when minimised, and what the player can answer on top: a box
+// that is up, else the window that takes input.
 static void bring_forward(HWND window)
 {
     if (IsIconic(window))
         ShowWindow(window, SW_RESTORE);
-    HWND popup = GetLastActivePopup(window);
-    SetForegroundWindow(popup && IsWindowVisible(popup) ? popup : window);
+    UINT front = RegisterWindowMessageA(LAUNCHER_FRONT_MESSAGE);
+    DWORD_PTR answer = 0;
+    HWND target = window;
+    if (front && SendMessageTimeoutA(window, front, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, LAUNCHER_ANSWER_WAIT_MS,
+                                     &answer) && answer && IsWindow((HWND) answer)
+        && GetWindowThreadProcessId((HWND) answer, NULL) == GetWindowThreadProcessId(window, NULL))
+        target = (HWND) answer;
+    SetForegroundWindow(target);
 }
 
 bool another_launcher_running(void)

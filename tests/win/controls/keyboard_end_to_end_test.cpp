@@ -455,6 +455,27 @@ TEST_F(keyboard_end_to_end, closes_while_the_conflict_box_is_up_show_one_box)
     EXPECT_NE(nullptr, config_window_of(launcher)) << "closed with a conflict";
 }
 
+// The conflict box is up, the Configuration window over it (the player
+// clicked it), and the launcher is started again: the second start brings
+// the box forward, and Return answers it; the window stays open.
+TEST_F(keyboard_end_to_end, a_second_start_while_the_conflict_box_is_up_brings_the_box_forward)
+{
+    type_in_a_capture(window, "Down");
+    click_at_centre_of(GetDlgItem(window, OK_BUTTON));
+    foreign_box box;
+    ASSERT_TRUE(wait_for_process_box(launcher, 5000, &box)) << "no conflict box";
+    xdotool("search --sync --onlyvisible --name \"^Controller Configuration$\" windowraise windowfocus --sync");
+
+    launcher_process second = start_gamecfg();
+    ASSERT_TRUE(second.started);
+    EXPECT_EQ(0, wait_for_exit(second, 15000));
+    EXPECT_TRUE(wait_until([&] { return GetForegroundWindow() == box.window; }, 5000)) << describe_input_state(window);
+    xdotool("key Return");
+    EXPECT_TRUE(wait_until([&] { return find_process_boxes(launcher).empty(); }, 5000))
+        << "Return did not answer the box; " << describe_input_state(window);
+    EXPECT_EQ(window, config_window_of(launcher)) << "closed with a conflict";
+}
+
 // The window's buttons by Tab, Enter and Space: Enter on a focused button
 // presses it (no capture), Space on "Assign Control" captures, Space on
 // "OK" closes.

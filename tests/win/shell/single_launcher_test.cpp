@@ -138,6 +138,38 @@ TEST_F(single_launcher, a_second_start_restores_the_first_and_ends)
     EXPECT_EQ(0, wait_for_exit(first, 15000));
 }
 
+// The start-up warning about a damaged data file is up (the main window
+// behind it disabled) when the launcher is started again: the second start
+// brings forward the box, which a player answers with Return, not the
+// window that takes no input.
+TEST_F(single_launcher, a_second_start_while_a_start_up_warning_is_up_brings_the_box_forward)
+{
+    FILE *file = fopen(data_file_path().c_str(), "wb");
+    ASSERT_NE(nullptr, file);
+    fputs("PLAYER 2:\"0000000000,00000,0000,000,0,00,00,00,00,0,0\":-1\r\n{\r\n", file);
+    fclose(file);
+    first = start_now();
+    ASSERT_TRUE(first.started);
+    foreign_box box = {};
+    ASSERT_TRUE(wait_for_process_box(first, 30000, &box));
+    HWND main = wait_for_main_window(first, 5000);
+    ASSERT_NE(nullptr, main);
+    // The player clicked the launcher's window meanwhile: it is over the box.
+    xdotool("search --sync --onlyvisible --name \"^Game Configuration$\" windowraise windowfocus --sync");
+
+    second = start_now();
+    ASSERT_TRUE(second.started);
+    EXPECT_EQ(0, wait_for_exit(second, 15000));
+    EXPECT_TRUE(wait_until([&] { return GetForegroundWindow() == box.window; }, 5000)) << describe_input_state(main);
+    xdotool("key Return");
+    EXPECT_TRUE(wait_until([&] { return find_process_boxes(first).empty(); }, 5000))
+        << "Return did not answer the box; " << describe_input_state(main);
+    EXPECT_NE(nullptr, wait_ready(first));
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, wait_for_exit(first, 15000));
+    DeleteFileA((data_file_path() + ".bak").c_str());
+}
+
 // A double click too many: two starts at the same moment leave one
 // launcher, and neither shows a box.
 TEST_F(single_launcher, two_starts_at_once_leave_one_launcher)
