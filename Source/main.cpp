@@ -488,8 +488,10 @@ static LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wpara
         return MAKELRESULT(MAIN_OK_BUTTON, DC_HASDEFID);
 
     case WM_COMMAND:
-        // Pressed from outside while a box is up: the box is answered first.
-        if (launcher_busy())
+        // Pressed from outside while a box is up: the box is answered first;
+        // while the Controller Configuration window is open, the window,
+        // whose edits reach the file only as it closes.
+        if (launcher_busy() || config_window)
             return 0;
         switch (LOWORD(wparam))
         {

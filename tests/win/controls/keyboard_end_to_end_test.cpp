@@ -15,6 +15,7 @@
 #include "ctrl_cfg.h"
 #include "ctrl_db.h"
 #include "ctrl_file.h"
+#include "main.h"
 #include "win_test_support.h"
 
 namespace {
@@ -474,6 +475,36 @@ TEST_F(keyboard_end_to_end, a_second_start_while_the_conflict_box_is_up_brings_t
     EXPECT_TRUE(wait_until([&] { return find_process_boxes(launcher).empty(); }, 5000))
         << "Return did not answer the box; " << describe_input_state(window);
     EXPECT_EQ(window, config_window_of(launcher)) << "closed with a conflict";
+}
+
+// "Run Game" and "OK" sent to the main window from outside (an automation
+// tool) while the window is open are not acted on, as while a box is up:
+// the game would start on a file without the window's edits, and "OK"
+// would end the launcher under it. Afterwards "Run Game" starts the game
+// once.
+TEST_F(keyboard_end_to_end, run_game_and_ok_sent_from_outside_while_the_window_is_open_wait_for_it)
+{
+    std::string game_log = test_program_folder() + "\\..\\trundle.log";
+    DeleteFileA(game_log.c_str());
+    type_in_a_capture(window, "j");
+    for (int id : { MAIN_RUN_GAME_BUTTON, MAIN_OK_BUTTON })
+    {
+        DWORD_PTR result = 0;
+        EXPECT_TRUE(SendMessageTimeoutA(main, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM) GetDlgItem(main, id),
+                                        SMTO_NORMAL, 5000, &result)) << id;
+    }
+    EXPECT_EQ(window, config_window_of(launcher));
+    xdotool("key Escape");
+    EXPECT_TRUE(wait_until([&] { return config_window_of(launcher) == NULL; }, 5000)) << "Escape did not close";
+    ASSERT_EQ(main, wait_for_ready_launcher(launcher, 10000));
+    EXPECT_NE(std::string::npos, read_file_bytes(path).find("\t\t\"Accelerate\"=\"J\"=12:36\r\n"));
+
+    click_at_centre_of(GetDlgItem(main, MAIN_RUN_GAME_BUTTON));
+    EXPECT_TRUE(wait_until([&] { return file_exists(game_log); }, 10000)) << "the game did not start";
+    EXPECT_EQ(1u, count_of(read_file_bytes(game_log), "trundle started")) << read_file_bytes(game_log);
+    DeleteFileA(game_log.c_str());
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, wait_for_exit(launcher, 15000));
 }
 
 // The window's buttons by Tab, Enter and Space: Enter on a focused button
