@@ -46,6 +46,9 @@ static WNDPROC list_class_procedure = NULL;
 static bool config_class_registered = false;
 // The joystick being configured; config_instance_guid points here.
 static GUID config_guid;
+// Where the focus was when the window last lost the activation (to a box
+// or another program).
+static focus_place config_focus;
 
 enum
 {
@@ -526,6 +529,15 @@ static LRESULT CALLBACK config_window_proc(HWND window, UINT message, WPARAM wpa
         close_after_check();
         return 0;
 
+    case WM_ACTIVATE:
+        // Back from a box or another program, the focus is where it was;
+        // the default would put it on the window itself, where no key acts.
+        if (LOWORD(wparam) == WA_INACTIVE)
+            remember_focus(window, &config_focus);
+        else if (!HIWORD(wparam) && give_focus_back(window, &config_focus))
+            return 0;
+        break;
+
     case WM_NOTIFY:
     {
         NMHDR *header = (NMHDR *) lparam;
@@ -669,6 +681,15 @@ void run_controller_configuration(const GUID *instance_guid, int player_index)
     SendMessageA(list, LVM_SETCOLUMNWIDTH, 1, LVSCW_AUTOSIZE_USEHEADER);
 
     fill_list();
+    // On the first row, with the focus drawn: Enter or Select at once
+    // assigns to a row the player sees.
+    LVITEMA first_row;
+    memset(&first_row, 0, sizeof first_row);
+    first_row.stateMask = first_row.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageA(list, LVM_SETITEMSTATE, 0, (LPARAM) &first_row);
+    SendMessageA(list, LVM_SETSELECTIONMARK, 0, 0);
+    SendMessageA(config_window, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+    memset(&config_focus, 0, sizeof config_focus);
     SetFocus(list);
 
     config_accelerators = CreateAcceleratorTableA(accelerator_entries, NUM_ELEMENTS(accelerator_entries));

@@ -304,25 +304,160 @@ static void run_game(void)
         show_message_box(main_window, RUN_GAME_FAILED_TEXT, NULL, MB_ICONWARNING);
 }
 
-// The control that had the focus when the main window last lost the
-// activation (to a message box, the Controller Configuration window or
-// another program).
-static HWND focus_before_deactivation = NULL;
+// ---- The focus, always on a control that can take it
 
-// Gives the focus back where it was before the main window was deactivated,
-// or to the open page when that control is gone; false when there is
-// nothing to give it to yet (start-up).
+// A control of top that can have the focus: shown, and neither it nor a
+// window it is in greyed.
+static bool control_takes_focus(HWND top, HWND control)
+{
+    if (!control || !IsWindow(control) || !IsChild(top, control) || !IsWindowVisible(control))
+        return false;
+    for (HWND window = control; window && window != top; window = GetParent(window))
+        if (!IsWindowEnabled(window))
+            return false;
+    return true;
+}
+
+struct nearest_search
+{
+    HWND top;
+    RECT from;
+    HWND found;
+    long long gap;
+    long long offset;
+};
+
+static long long square(long long value)
+{
+    return value * value;
+}
+
+static BOOL CALLBACK consider_nearer(HWND window, LPARAM lparam)
+{
+    nearest_search *search = (nearest_search *) lparam;
+    RECT rect;
+    if (!(GetWindowLongA(window, GWL_STYLE) & WS_TABSTOP) || !control_takes_focus(search->top, window)
+        || !GetWindowRect(window, &rect))
+        return TRUE;
+    // By the gap between the two, then by how far apart their centres lie.
+    const RECT &from = search->from;
+    long long dx = rect.left > from.right ? rect.left - from.right : from.left > rect.right ? from.left - rect.right : 0;
+    long long dy = rect.top > from.bottom ? rect.top - from.bottom : from.top > rect.bottom ? from.top - rect.bottom : 0;
+    long long gap = square(dx) + square(dy);
+    long long offset = square((rect.left + rect.right) - (from.left + from.right))
+                       + square((rect.top + rect.bottom) - (from.top + from.bottom));
+    if (!search->found || gap < search->gap || (gap == search->gap && offset < search->offset))
+    {
+        search->found = window;
+        search->gap = gap;
+        search->offset = offset;
+    }
+    return TRUE;
+}
+
+// The control of top nearest to a place on the screen that Tab stops at
+// and that can take the focus; NULL when there is none.
+static HWND nearest_focus_control(HWND top, const RECT *place)
+{
+    nearest_search search;
+    memset(&search, 0, sizeof search);
+    search.top = top;
+    search.from = *place;
+    EnumChildWindows(top, consider_nearer, (LPARAM) &search);
+    return search.found;
+}
+
+void remember_focus(HWND top, focus_place *place)
+{
+    HWND focus = GetFocus();
+    if (!focus || !IsChild(top, focus))
+        return;
+    place->control = focus;
+    GetWindowRect(focus, &place->rect);
+}
+
+bool give_focus_back(HWND top, const focus_place *place)
+{
+    HWND target = NULL;
+    if (control_takes_focus(top, place->control))
+        target = place->control;
+    else if (place->control)
+        target = nearest_focus_control(top, &place->rect);
+    if (!target)
+        return false;
+    SetFocus(target);
+    return true;
+}
+
+// Where the focus was when the main window last lost the activation (to a
+// message box, the Controller Configuration window or another program).
+static focus_place main_focus = {};
+
+// Gives the focus back where it was before the main window was deactivated
+// (to the control nearest to it when that one is gone or greyed), or to the
+// open page; false when there is nothing to give it to yet (start-up).
 static bool restore_focus(void)
 {
-    HWND target = focus_before_deactivation;
-    if (!target || !IsWindow(target) || !IsChild(main_window, target))
-        target = current_tab_page && current_tab_page->hwnd ? first_focus_control(current_tab_page) : NULL;
+    if (give_focus_back(main_window, &main_focus))
+        return true;
+    HWND target = current_tab_page && current_tab_page->hwnd ? first_focus_control(current_tab_page) : NULL;
     if (!target)
         target = main_tab_control;
     if (!target)
         return false;
     SetFocus(target);
     return true;
+}
+
+// A control that has the focus and is greyed, hidden or destroyed leaves
+// it with nothing (or with the window it is in, which keys do not move
+// from): the keys would do nothing at all. Seen as the focus goes, the
+// control and its place are kept, and once the change that took it is over
+// the focus goes to the nearest control that can take it, unless another
+// took it meanwhile.
+#define WM_FOCUS_LOST (WM_APP + 16)
+static HHOOK focus_hook = NULL;
+static HWND focus_lost_in = NULL;
+static HWND focus_lost_to = NULL;
+static focus_place focus_lost = {};
+
+static LRESULT CALLBACK watch_focus(int code, WPARAM wparam, LPARAM lparam)
+{
+    if (code == HCBT_SETFOCUS && lparam)
+    {
+        HWND to = (HWND) wparam, from = (HWND) lparam;
+        HWND top = GetAncestor(from, GA_ROOT);
+        if (top && from != top && (top == main_window || top == config_window) && (!to || IsChild(to, from)))
+        {
+            focus_lost_in = top;
+            focus_lost_to = to;
+            focus_lost.control = from;
+            GetWindowRect(from, &focus_lost.rect);
+            PostMessageA(main_window, WM_FOCUS_LOST, 0, 0);
+        }
+    }
+    return CallNextHookEx(focus_hook, code, wparam, lparam);
+}
+
+static void hand_on_lost_focus(void)
+{
+    HWND top = focus_lost_in;
+    focus_lost_in = NULL;
+    // Not in front (a box, another program): its activation gives the focus
+    // back.
+    if (!top || !IsWindow(top) || GetActiveWindow() != top || GetFocus() != focus_lost_to
+        || control_takes_focus(top, focus_lost.control))
+        return;
+    HWND target = nearest_focus_control(top, &focus_lost.rect);
+    if (target)
+        SetFocus(target);
+}
+
+static void watch_focus_changes(void)
+{
+    focus_hook = SetWindowsHookExA(WH_CBT, watch_focus, NULL, GetCurrentThreadId());
+    if (!focus_hook)
+        debug_print("Failed to watch the focus (%ld)", (long) GetLastError());
 }
 
 // The focused control is a drop-down list that is open: Escape closes the
@@ -402,11 +537,7 @@ static LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wpara
         // Without this the focus is left on the main window itself (or on
         // nothing) once a box closes, instead of on the control that had it.
         if (LOWORD(wparam) == WA_INACTIVE)
-        {
-            HWND focus = GetFocus();
-            if (focus && IsChild(window, focus))
-                focus_before_deactivation = focus;
-        }
+            remember_focus(window, &main_focus);
         else if (!HIWORD(wparam) && restore_focus())
             return 0;
         break;
@@ -464,6 +595,10 @@ static LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wpara
     case WM_DEVICECHANGE:
         on_device_change(wparam);
         return TRUE;
+
+    case WM_FOCUS_LOST:
+        hand_on_lost_focus();
+        return 0;
 
     case WM_TIMER:
         if (wparam == PAGE_TIMER_ID)
@@ -588,6 +723,7 @@ void start_launcher(HINSTANCE instance)
     if (init_common_controls)
         init_common_controls();
     program_instance = instance;
+    watch_focus_changes();
     load_settings();
     load_box_language();
     for (int i = 0; i < NUM_TAB_PAGES; i++)

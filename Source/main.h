@@ -76,6 +76,20 @@ HWND create_page_window(HWND parent, const char *class_name, WNDPROC window_proc
 // further save; every other message goes to the default procedure.
 LRESULT escape_or_close_ends_launcher(HWND page, UINT message, WPARAM wparam, LPARAM lparam);
 
+// Where the focus was in a top-level window of the launcher: the control
+// and its place on the screen.
+struct focus_place
+{
+    HWND control;
+    RECT rect;
+};
+// Keeps where the focus is now, when it is in top.
+void remember_focus(HWND top, focus_place *place);
+// Gives the focus back to the control kept, or, when it can no longer take
+// it (greyed, hidden or gone), to the control of top nearest to where it
+// was; false when neither can.
+bool give_focus_back(HWND top, const focus_place *place);
+
 // Registers a window class of the program: class style 0, no extra bytes,
 // the arrow cursor and the button-face background; false on failure.
 bool register_window_class(const char *class_name, WNDPROC window_procedure, HICON icon);

@@ -377,6 +377,35 @@ TEST_F(controllers_come_and_go, a_pad_plugged_in_while_the_page_is_open_is_liste
     EXPECT_EQ(0, run.close());
 }
 
+// The player has the focus on the pad's "Controller Type" list when the pad
+// is unplugged: the list greys and hands the focus to the control nearest
+// to it, the controller list above it, from where the keys go on.
+TEST_F(controllers_come_and_go, a_pad_unplugged_under_the_focus_hands_it_to_the_nearest_control)
+{
+    start_and_choose(pad("Pad A", PAD_A), 1, 1);
+    launcher run(pad("Pad A", PAD_A));
+    ASSERT_TRUE(run.ready());
+    HWND types = run.control(CONTROLLER_TYPE_LIST);
+    ASSERT_TRUE(IsWindowEnabled(types));
+    RECT rect;
+    GetWindowRect(run.main, &rect);
+    xdotool("mousemove " + std::to_string(rect.left + 100) + " " + std::to_string(rect.top + 60));
+    xdotool("search --sync --onlyvisible --name \"^Game Configuration$\" windowfocus --sync");
+    ASSERT_TRUE(focus_comes_to(run.main, run.control(PLAYER_LIST)));
+    xdotool("key Tab Tab");
+    ASSERT_TRUE(focus_comes_to(run.main, types));
+
+    run.replug("", DBT_DEVICEREMOVECOMPLETE);
+    ASSERT_TRUE(run.wait_for_controllers(1));
+    EXPECT_FALSE(IsWindowEnabled(types));
+    EXPECT_TRUE(focus_comes_to(run.main, run.control(CONTROLLER_LIST)));
+    xdotool("key Tab");
+    EXPECT_TRUE(focus_comes_to(run.main, run.control(CONFIGURE_BUTTON))) << "Tab skips the greyed list";
+    xdotool("key ctrl+Next");
+    EXPECT_TRUE(wait_until([&] { return shown_page(run.main) == 4; }, 5000)) << "page " << shown_page(run.main);
+    EXPECT_EQ(0, run.close());
+}
+
 TEST_F(controllers_come_and_go, a_burst_of_notifications_lists_the_controllers_once)
 {
     launcher run(pad("Pad A", PAD_A));

@@ -587,6 +587,95 @@ protected:
     void TearDown() override { kill_process(launcher); }
 };
 
+// The row that has the list's focus (of any process), or -1.
+int focused_row(HWND list)
+{
+    return (int) SendMessageA(list, LVM_GETNEXTITEM, (WPARAM) -1, LVNI_FOCUSED);
+}
+
+// The list has the focus, shown on this row: selected, the row's focus on
+// it, and focus cues drawn.
+::testing::AssertionResult focus_on_row(HWND window, int row)
+{
+    HWND list = GetDlgItem(window, ACTION_LIST);
+    ::testing::AssertionResult on_list = focus_comes_to(window, list);
+    if (!on_list)
+        return on_list;
+    if (!wait_until([&] { return selected_row(list) == row && focused_row(list) == row; }, 3000))
+        return ::testing::AssertionFailure() << "the list's row is " << selected_row(list) << " (focused "
+                                             << focused_row(list) << "), not " << row;
+    if (SendMessageA(list, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS)
+        return ::testing::AssertionFailure() << "the list hides its focus";
+    return ::testing::AssertionSuccess();
+}
+
+// Opened from the keyboard, the window is on its first row: Enter at once
+// captures for it, with no "Please select an action first.".
+TEST_F(controllers_page_keys, the_configuration_window_opens_on_its_first_row)
+{
+    ASSERT_TRUE(focus_comes_to(main, GetDlgItem(page, PLAYER_LIST)));
+    xdotool("key Tab Tab");
+    ASSERT_TRUE(focus_comes_to(main, configure));
+    xdotool("key space");
+    HWND window = NULL;
+    ASSERT_TRUE(wait_until([&] { return (window = config_window_of(launcher)) != NULL; }, 5000));
+    EXPECT_TRUE(focus_on_row(window, 0));
+    type_in_a_capture(window, "j");
+    EXPECT_TRUE(find_process_boxes(launcher).empty());
+    EXPECT_EQ("J", remote_list_text(GetDlgItem(window, ACTION_LIST), 0, 1));
+    EXPECT_TRUE(focus_on_row(window, 0));
+}
+
+// After a box, or another program in front, the focus is back where it
+// was, on the row it was on: the list's or a button's. Alt+F4 and OK each
+// give the conflict box here.
+TEST_F(keyboard_end_to_end, the_focus_and_the_row_are_kept_across_a_box)
+{
+    HWND list = GetDlgItem(window, ACTION_LIST);
+    xdotool("key Down Down Down");
+    ASSERT_TRUE(focus_on_row(window, 3));
+    // Handbrake on Accelerate's key.
+    type_in_a_capture(window, "Up");
+    ASSERT_TRUE(focus_on_row(window, 3));
+
+    xdotool("key alt+F4");
+    foreign_box box;
+    ASSERT_TRUE(wait_for_process_box(launcher, 5000, &box)) << "no conflict box";
+    xdotool("key Return");
+    ASSERT_TRUE(wait_until([&] { return find_process_boxes(launcher).empty(); }, 5000));
+    EXPECT_TRUE(focus_on_row(window, 3));
+    xdotool("key Down");
+    EXPECT_TRUE(focus_on_row(window, 4));
+
+    xdotool("key Tab Tab Tab");
+    HWND ok = GetDlgItem(window, OK_BUTTON);
+    ASSERT_TRUE(focus_comes_to(window, ok));
+    xdotool("key space");
+    ASSERT_TRUE(wait_for_process_box(launcher, 5000, &box)) << "no conflict box";
+    xdotool("key Return");
+    ASSERT_TRUE(wait_until([&] { return find_process_boxes(launcher).empty(); }, 5000));
+    EXPECT_TRUE(focus_comes_to(window, ok));
+    EXPECT_EQ(4, selected_row(list));
+
+    // Another program in front, then the launcher again.
+    HWND other = CreateWindowExA(0, "STATIC", "Another program", WS_POPUP | WS_VISIBLE | WS_CAPTION, 0, 0, 200, 100,
+                                 NULL, NULL, NULL, NULL);
+    ASSERT_NE(nullptr, other);
+    pump_messages(200);
+    xdotool("search --sync --onlyvisible --name \"^Another program$\" windowfocus --sync");
+    EXPECT_TRUE(pump_until([&] { return GetForegroundWindow() == other; }, 5000)) << describe_input_state(window);
+    // A click on its caption.
+    RECT rect;
+    GetWindowRect(window, &rect);
+    xdotool("mousemove " + std::to_string((rect.left + rect.right) / 2) + " " + std::to_string(rect.top + 8) +
+            " click 1");
+    EXPECT_TRUE(pump_until([&] { return GetForegroundWindow() == window; }, 5000)) << describe_input_state(window);
+    DestroyWindow(other);
+    EXPECT_TRUE(focus_comes_to(window, ok));
+    xdotool("key shift+Tab shift+Tab shift+Tab");
+    EXPECT_TRUE(focus_on_row(window, 4));
+}
+
 TEST_F(controllers_page_keys, typed_text_in_the_lists_changes_nothing)
 {
     HWND players = GetDlgItem(page, PLAYER_LIST), controllers = GetDlgItem(page, CONTROLLER_LIST);
