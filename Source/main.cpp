@@ -54,7 +54,9 @@ static bool launcher_closing = false;
 static window_control_struct window_controls[] =
 {
     WINDOW_CONTROL_PLACEHOLDERS,
-    { 3, "SysTabControl32", "OK", 5, 5, 360, 180, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | TCS_FOCUSNEVER | TCS_HOTTRACK, WS_EX_NOPARENTNOTIFY | WS_EX_CONTROLPARENT, NULL },
+    // No text: accessibility tools read it as the control's name. It takes
+    // the focus (a click on a tab, Up from a page with a pad) and draws it.
+    { 3, "SysTabControl32", "", 5, 5, 360, 180, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | TCS_HOTTRACK, WS_EX_NOPARENTNOTIFY | WS_EX_CONTROLPARENT, NULL },
     { 4, "BUTTON", "OK", 370, 26, 80, 20, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, NULL },
     { 5, "BUTTON", RUN_GAME_TEXT, 370, 50, 80, 20, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, NULL },
 };
@@ -427,7 +429,11 @@ static LRESULT CALLBACK watch_focus(int code, WPARAM wparam, LPARAM lparam)
     {
         HWND to = (HWND) wparam, from = (HWND) lparam;
         HWND top = GetAncestor(from, GA_ROOT);
-        if (top && from != top && (top == main_window || top == config_window) && (!to || IsChild(to, from)))
+        // Greyed or hidden already (a window that goes is hidden first); a
+        // focus given on purpose to a window the control is in (a click on
+        // the tab strip above the page) is not lost.
+        if (top && from != top && (top == main_window || top == config_window) && (!to || IsChild(to, from))
+            && !control_takes_focus(top, from))
         {
             focus_lost_in = top;
             focus_lost_to = to;
@@ -754,6 +760,20 @@ static bool press_focused_push_button(void)
     return true;
 }
 
+// Tab on the tab strip goes into the page below it, as in a property
+// sheet; the dialog routine would pass over the page to "OK".
+static bool tab_into_page(void)
+{
+    if (GetFocus() != main_tab_control || (GetKeyState(VK_SHIFT) & 0x8000) || !current_tab_page
+        || !current_tab_page->hwnd)
+        return false;
+    HWND first = first_focus_control(current_tab_page);
+    if (!first)
+        return false;
+    SetFocus(first);
+    return true;
+}
+
 // Alt+F4 with the focus in a control: the combo boxes of some systems
 // (Wine's) keep it from the window's default handling, and it would close
 // nothing.
@@ -781,6 +801,8 @@ void dispatch_launcher_message(MSG *message)
         if (message->hwnd == main_window && message->wParam != VK_TAB)
             return;
         if (message->wParam == VK_RETURN && press_focused_push_button())
+            return;
+        if (message->wParam == VK_TAB && tab_into_page())
             return;
     }
     if (!IsDialogMessageA(main_window, message))

@@ -266,6 +266,32 @@ protected:
     }
 };
 
+// The focus on the tab strip is drawn: Up from the page puts it around the
+// chosen tab, which looks other than with the focus in the page, and it
+// goes along the strip with the page.
+TEST_F(pad_navigation, the_focus_on_the_tab_strip_is_drawn)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_TRUE(focus_becomes(page_control(5)));
+    RECT display = tab_item_rect(tab, 0), audio = tab_item_rect(tab, 1);
+    std::vector<unsigned int> display_unfocused = settled_screen_pixels(display);
+    ASSERT_FALSE(display_unfocused.empty());
+    push_hat(UP);
+    ASSERT_TRUE(focus_becomes(tab));
+    EXPECT_TRUE(wait_until([&] { return screen_pixels(display) != display_unfocused; }, 3000))
+        << "the focus on the strip is not drawn";
+
+    push_hat(RIGHT);
+    ASSERT_TRUE(wait_until([&] { return page() == 1; }, 5000));
+    ASSERT_TRUE(focus_becomes(tab));
+    std::vector<unsigned int> audio_focused = settled_screen_pixels(audio);
+    ASSERT_FALSE(audio_focused.empty());
+    push_hat(DOWN);
+    ASSERT_TRUE(wait_until([&] { return focus() != tab; }, 5000));
+    EXPECT_TRUE(wait_until([&] { return screen_pixels(audio) != audio_focused; }, 3000))
+        << "the chosen tab looks the same with the focus and without it";
+}
+
 // Display page: adapter 5, resolution 6. Detail Level: options list 3.
 // Language Selection: list 3. Controllers: controller list 7, type list 8,
 // "Configure controls" 9.

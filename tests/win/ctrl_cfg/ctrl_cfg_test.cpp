@@ -83,6 +83,15 @@ void mark_row(HWND window, int row)
     SendMessageA(item(window, ACTION_LIST), LVM_SETSELECTIONMARK, 0, row);
 }
 
+// No row selected, and no selection mark.
+void clear_selection(HWND window)
+{
+    LVITEMA state = {};
+    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageA(item(window, ACTION_LIST), LVM_SETITEMSTATE, (WPARAM) -1, (LPARAM) &state);
+    SendMessageA(item(window, ACTION_LIST), LVM_SETSELECTIONMARK, 0, -1);
+}
+
 // Enter on the selected row, then waits for the capture to end.
 void assign_with_enter(HWND window, const char *kind)
 {
@@ -299,6 +308,8 @@ TEST_F(configuration_window, assign_and_remove_need_a_selected_row)
 {
     std::string before(reinterpret_cast<const char *>(keyboard_map(0)), sizeof (action_mapping) * NUM_KEYBOARD_ACTIONS);
     configure(NULL, 0, [&](HWND window) {
+        // The window opens on its first row: no row selected any more.
+        clear_selection(window);
         SendMessageA(item(window, ASSIGN_BUTTON), BM_CLICK, 0, 0);
         // A typed key waits in the queue behind sent messages: a click sent
         // at once would show its box first, and the box would take the key.

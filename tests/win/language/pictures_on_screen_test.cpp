@@ -43,26 +43,6 @@ pixels without_alpha(const unsigned int *bits, int count)
     return result;
 }
 
-// A rectangle of the screen as it shows now.
-pixels screen_pixels(const RECT &rect)
-{
-    int width = rect.right - rect.left, height = rect.bottom - rect.top;
-    BITMAPINFO info = top_down_info(width, height);
-    void *bits = NULL;
-    HDC screen = GetDC(NULL);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, NULL, 0);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
-    GdiFlush();
-    pixels result = without_alpha((const unsigned int *) bits, width * height);
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(NULL, screen);
-    return result;
-}
-
 // The pixels of a picture of this program's resources (the launcher's own).
 pixels picture_pixels(int id, int *width, int *height)
 {

@@ -48,25 +48,6 @@ DWORD registry_dword(const char *name)
     return value;
 }
 
-// The screen rectangle of a tab of the launcher's tab control: the request
-// must live in its process.
-RECT remote_tab_rect(HWND tab_control, int index)
-{
-    RECT rect = {};
-    DWORD process_id = 0;
-    GetWindowThreadProcessId(tab_control, &process_id);
-    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, process_id);
-    if (!process)
-        return rect;
-    void *remote = VirtualAllocEx(process, NULL, sizeof rect, MEM_COMMIT, PAGE_READWRITE);
-    SendMessageA(tab_control, TCM_GETITEMRECT, index, (LPARAM) remote);
-    ReadProcessMemory(process, remote, &rect, sizeof rect, NULL);
-    VirtualFreeEx(process, remote, 0, MEM_RELEASE);
-    CloseHandle(process);
-    MapWindowPoints(tab_control, NULL, (POINT *) &rect, 2);
-    return rect;
-}
-
 struct keyboard_use : ::testing::Test
 {
     launcher_process launcher = {};
@@ -306,6 +287,40 @@ TEST_F(keyboard_use, detail_level_page_by_tab_space_and_arrows)
     EXPECT_EQ(0, wait_for_exit(launcher, 15000));
 }
 
+// A click on a tab puts the focus on the tab strip, drawn around the tab;
+// Right opens the next page with the focus still there, and Tab takes it
+// into the page, the tab then drawn without it. The strip's window text,
+// which accessibility tools read as its name, is not "OK".
+TEST_F(keyboard_use, the_focus_on_the_tab_strip_is_drawn)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    HWND tabs = GetDlgItem(main, MAIN_TAB_CONTROL);
+    char text[64] = "?";
+    GetWindowTextA(tabs, text, sizeof text);
+    EXPECT_STREQ("", text);
+
+    RECT audio = tab_item_rect(tabs, 1);
+    ASSERT_GT(audio.right, audio.left);
+    xdotool("mousemove " + std::to_string((audio.left + audio.right) / 2) + " " +
+            std::to_string((audio.top + audio.bottom) / 2) + " click 1");
+    ASSERT_TRUE(wait_until([&] { return shown_page(main) == 1; }, 5000));
+    EXPECT_TRUE(focus_is(tabs));
+    // Away from the tabs, which light up under the mouse.
+    xdotool("mousemove 0 0");
+    xdotool("key Right");
+    ASSERT_TRUE(wait_until([&] { return shown_page(main) == 2; }, 5000)) << "page " << shown_page(main);
+    EXPECT_TRUE(focus_is(tabs));
+    RECT detail = tab_item_rect(tabs, 2);
+    std::vector<unsigned int> focused = settled_screen_pixels(detail);
+    ASSERT_FALSE(focused.empty());
+    xdotool("key Tab");
+    EXPECT_TRUE(focus_is(GetDlgItem(page_window(main, 2), DETAIL_TOGGLE_LIST)));
+    EXPECT_TRUE(wait_until([&] { return screen_pixels(detail) != focused; }, 3000))
+        << "the tab looks the same with the focus and without it";
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, wait_for_exit(launcher, 15000));
+}
+
 // The chord is typed in the same run of xdotool as the key that closes the
 // start-up warning: start-up goes on after the box, and the launcher reads
 // the chord only when it is done, after Ctrl is up again.
@@ -328,7 +343,7 @@ TEST_F(keyboard_use, the_launcher_takes_no_clicks_while_a_start_up_warning_is_up
     ASSERT_NO_FATAL_FAILURE(start_with_a_start_up_warning(&box));
     EXPECT_EQ(0u, box.text.find("Error in controller data file:")) << box.text;
     HWND tabs = GetDlgItem(main, MAIN_TAB_CONTROL);
-    RECT audio_tab = remote_tab_rect(tabs, 1);
+    RECT audio_tab = tab_item_rect(tabs, 1);
     ASSERT_GT(audio_tab.right, audio_tab.left);
     xdotool("mousemove " + std::to_string((audio_tab.left + audio_tab.right) / 2) + " " +
             std::to_string((audio_tab.top + audio_tab.bottom) / 2) + " click 1");

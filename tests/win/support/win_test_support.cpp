@@ -2,6 +2,7 @@
 
 #include "main.h"
 
+#include <commctrl.h>
 #include <atomic>
 #include <ctype.h>
 #include <stdio.h>
@@ -676,4 +677,68 @@ std::string page_short_name(int index)
     for (char &c : name)
         c = (char) tolower((unsigned char) c);
     return name;
+}
+
+RECT tab_item_rect(HWND tab_control, int index)
+{
+    RECT rect = {};
+    DWORD process_id = 0;
+    GetWindowThreadProcessId(tab_control, &process_id);
+    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, process_id);
+    if (!process)
+        return rect;
+    void *remote = VirtualAllocEx(process, NULL, sizeof rect, MEM_COMMIT, PAGE_READWRITE);
+    if (remote && SendMessageA(tab_control, TCM_GETITEMRECT, index, (LPARAM) remote))
+    {
+        ReadProcessMemory(process, remote, &rect, sizeof rect, NULL);
+        MapWindowPoints(tab_control, NULL, (POINT *) &rect, 2);
+    }
+    if (remote)
+        VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    CloseHandle(process);
+    return rect;
+}
+
+std::vector<unsigned int> screen_pixels(const RECT &rect)
+{
+    int width = rect.right - rect.left, height = rect.bottom - rect.top;
+    std::vector<unsigned int> pixels;
+    if (width <= 0 || height <= 0)
+        return pixels;
+    HDC screen = GetDC(NULL);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void *bits = NULL;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, NULL, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
+    GdiFlush();
+    const unsigned int *p = (const unsigned int *) bits;
+    pixels.assign(p, p + width * height);
+    for (unsigned int &pixel : pixels)
+        pixel &= 0xFFFFFF;
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(NULL, screen);
+    return pixels;
+}
+
+std::vector<unsigned int> settled_screen_pixels(const RECT &rect)
+{
+    std::vector<unsigned int> last = screen_pixels(rect);
+    for (int i = 0; i < 30; i++)
+    {
+        Sleep(100);
+        std::vector<unsigned int> now = screen_pixels(rect);
+        if (now == last)
+            break;
+        last = now;
+    }
+    return last;
 }

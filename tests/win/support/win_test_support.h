@@ -171,6 +171,16 @@ void xdotool(const std::string &arguments);
 // A real click (xdotool) at the centre of a window.
 void click_at_centre_of(HWND window);
 
+// The screen rectangle of a tab of a tab control of any process (the
+// request lives in the control's process); empty when there is none.
+RECT tab_item_rect(HWND tab_control, int index);
+// The screen's pixels in rect (screen coordinates), row by row, as
+// 0x00RRGGBB.
+std::vector<unsigned int> screen_pixels(const RECT &rect);
+// The same once they hold still (the same twice, 100 ms apart), so that a
+// picture is not taken while a window is still being painted.
+std::vector<unsigned int> settled_screen_pixels(const RECT &rect);
+
 // Saves the whole screen as <name>.bmp in the folder that the environment
 // variable GAMECFG_SCREENSHOT_DIR names (a Windows path); does nothing when
 // it is not set. scripts/screenshots turns them into PNG files.
