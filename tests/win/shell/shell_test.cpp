@@ -125,7 +125,8 @@ TEST_F(launcher, main_window_is_centred_with_its_tabs_and_buttons)
 }
 
 // The focus is on the page's first control, which is the first that Tab
-// stops at, so the keys work at once; the tab control itself never takes it.
+// stops at, so the keys work at once; the tab strip takes it only from a
+// click or a pad.
 TEST_F(launcher, page_opens_with_the_focus_on_its_first_control)
 {
     for (int page = 0; page < NUM_TAB_PAGES; page++)
@@ -148,6 +149,41 @@ TEST_F(launcher, page_opens_with_the_focus_on_its_first_control)
         EXPECT_TRUE(IsWindowVisible(focus));
         EXPECT_EQ(main_tab_control, GetParent(current_tab_page->hwnd));
     }
+}
+
+// The control with the focus greyed, hidden or destroyed: the focus goes to
+// the control nearest to it that can take it (the adapter list above the
+// resolution list), not to nothing or to the page, where no key acts.
+TEST_F(launcher, a_control_that_goes_under_the_focus_hands_it_to_the_nearest)
+{
+    struct going
+    {
+        const char *what;
+        void (*make_go)(HWND control);
+    };
+    const going cases[] = {
+        { "greyed", [](HWND control) { EnableWindow(control, FALSE); } },
+        { "hidden", [](HWND control) { ShowWindow(control, SW_HIDE); } },
+        { "destroyed", [](HWND control) { DestroyWindow(control); } },
+    };
+    for (const going &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        // A new Display page for each.
+        TabCtrl_SetCurFocus(main_tab_control, 1);
+        run_launcher_messages(50);
+        TabCtrl_SetCurFocus(main_tab_control, 0);
+        run_launcher_messages(50);
+        ASSERT_EQ(0, open_page_index());
+        HWND resolutions = GetDlgItem(current_tab_page->hwnd, DISPLAY_RESOLUTION_LIST);
+        SetFocus(resolutions);
+        ASSERT_EQ(resolutions, GetFocus());
+        c.make_go(resolutions);
+        run_launcher_messages(100);
+        EXPECT_EQ(GetDlgItem(current_tab_page->hwnd, DISPLAY_ADAPTER_LIST), GetFocus());
+    }
+    TabCtrl_SetCurFocus(main_tab_control, 1);
+    run_launcher_messages(50);
 }
 
 TEST_F(launcher, choosing_a_tab_makes_a_new_page_window)
