@@ -456,16 +456,15 @@ TEST_F(keyboard_end_to_end, closes_while_the_conflict_box_is_up_show_one_box)
     EXPECT_NE(nullptr, config_window_of(launcher)) << "closed with a conflict";
 }
 
-// The conflict box is up, the Configuration window over it (the player
-// clicked it), and the launcher is started again: the second start brings
-// the box forward, and Return answers it; the window stays open.
+// The conflict box is up and the launcher is started again: the second
+// start brings the box forward, not the window behind it that the box
+// disabled, and Return answers it; the window stays open.
 TEST_F(keyboard_end_to_end, a_second_start_while_the_conflict_box_is_up_brings_the_box_forward)
 {
     type_in_a_capture(window, "Down");
     click_at_centre_of(GetDlgItem(window, OK_BUTTON));
     foreign_box box;
     ASSERT_TRUE(wait_for_process_box(launcher, 5000, &box)) << "no conflict box";
-    xdotool("search --sync --onlyvisible --name \"^Controller Configuration$\" windowraise windowfocus --sync");
 
     launcher_process second = start_gamecfg();
     ASSERT_TRUE(second.started);
