@@ -5,6 +5,7 @@
 #include <string.h>
 #include <io.h>
 
+#include "pad_nav.h"
 #include "string_ids.h"
 
 static bool release_all_running = false;
@@ -207,6 +208,13 @@ void set_before_box_function(void (*before_box)(void))
     before_box_function = before_box;
 }
 
+static int box_depth = 0;
+
+bool message_box_up(void)
+{
+    return box_depth > 0;
+}
+
 int show_message_box(HWND owner, const char *text, const char *caption, UINT type)
 {
     pass_start_up_gate();
@@ -229,7 +237,12 @@ int show_message_box(HWND owner, const char *text, const char *caption, UINT typ
     disabled.count = 0;
     EnumThreadWindows(GetCurrentThreadId(), disable_enabled_window, (LPARAM) &disabled);
     begin_busy();
+    // The pads answer every box, one of a capture too.
+    box_depth++;
+    pad_box_shown_or_gone();
     int result = MessageBoxA(owner, shown_text, caption, type);
+    box_depth--;
+    pad_box_shown_or_gone();
     end_busy();
     for (int i = 0; i < disabled.count; i++)
         EnableWindow(disabled.windows[i], TRUE);

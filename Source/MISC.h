@@ -135,6 +135,8 @@ void set_before_box_function(void (*before_box)(void));
 void begin_busy(void);
 void end_busy(void);
 bool launcher_busy(void);
+// A message box of the launcher is up (show_message_box).
+bool message_box_up(void);
 
 // Loads a library of the system by full path from the system folder, so
 // that a copy planted beside the launcher or in the working folder is never

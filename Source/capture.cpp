@@ -222,6 +222,9 @@ int capture_keyboard_key(void)
             DispatchMessageA(&message);
             if (message.message == WM_PAINT)
                 paint_prompt_after_paint(-1);
+            // A pad's Back, which no keyboard binding can be.
+            if (capture_cancel_requested)
+                break;
         }
         else
         {
@@ -235,7 +238,7 @@ int capture_keyboard_key(void)
     if (key_event)
         CloseHandle(key_event);
     erase_capture_prompt();
-    if (quit_taken)
+    if (quit_taken || pressed_key < 0)
     {
         post_quit_taken();
         return -1;

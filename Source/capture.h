@@ -5,7 +5,8 @@
 #include <windows.h>
 #include <stdint.h>
 
-// The DirectInput key code of the key, or -1 when Escape was pressed.
+// The DirectInput key code of the key, or -1 when Escape was pressed or a
+// pad's Back set capture_cancel_requested.
 int capture_keyboard_key(void);
 // The binding of the first control of an allowed type (allowed control
 // types bits: 1 axes and sliders, 2 hat, 4 buttons) that the player uses

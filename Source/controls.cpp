@@ -114,6 +114,8 @@ static int get_joystick_objects(const GUID *instance_guid, joystick_objects *obj
 static bool controls_class_registered = false;
 // A notification came and its listing has not run yet.
 static bool relisting_pending = false;
+// Pad navigation looked for pads plugged in since the notification.
+static bool pads_looked_for = false;
 // The players whose pad a listing took away (bit 1 << player_index): on
 // the keyboard now, they may share keys with the other keyboard player.
 static unsigned int players_put_on_keyboard = 0;
@@ -345,6 +347,8 @@ void init_controls_page(void)
     result = enumerate_controllers();
     if (FAILED(result))
         fatal_error("Failed enumerate controller devices (0x%08x)", (unsigned int) result);
+    // The pads answer the boxes that the rest of the start-up may show.
+    pad_devices_changed();
 
     // The settings are saved later in the start-up, by the language's.
     read_store_from_file();
@@ -421,6 +425,7 @@ void on_device_change(WPARAM event)
     if (event == DBT_DEVICEARRIVAL || event == DBT_DEVICEREMOVECOMPLETE || event == DBT_DEVNODES_CHANGED)
     {
         relisting_pending = true;
+        pads_looked_for = false;
         SetTimer(main_window, RELIST_TIMER_ID, RELIST_DELAY_MS, NULL);
     }
 }
@@ -462,6 +467,13 @@ void on_relist_timer(void)
     {
         run_pending_relisting();
         name_keys_shared_after_unplug();
+    }
+    // Meanwhile a pad plugged in (again) can answer what is up: a player
+    // whose only pad came back would be stuck on the box.
+    else if (relisting_pending && !pads_looked_for)
+    {
+        pads_looked_for = true;
+        open_pads_plugged_meanwhile();
     }
 }
 

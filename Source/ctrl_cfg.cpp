@@ -424,6 +424,7 @@ static bool store_joystick_capture(int row, uint32_t allowed_control_types)
 
 static bool store_keyboard_capture(int row)
 {
+    capture_cancel_requested = false;
     begin_busy();
     keyboard_capture_running = true;
     update_pad_devices();
@@ -629,8 +630,14 @@ static bool run_config_loop(int *quit_code)
             *quit_code = result == 0 ? (int) message.wParam : 0;
             return true;
         }
+        // A close sent from another thread ran inside GetMessageA: the
+        // message it then gave belongs to the launcher's loop (a pad's input
+        // among them), not to be dropped.
         if (config_done)
+        {
+            dispatch_launcher_message(&message);
             break;
+        }
         dispatch_config_message(&message);
     }
     return false;

@@ -42,4 +42,5 @@ extern HACCEL config_accelerators;
 extern bool config_done;
 extern bool joystick_capture_running;
 extern bool keyboard_capture_running;
+// Escape (a joystick capture) or a pad's Back (either) ends the capture.
 extern bool capture_cancel_requested;

@@ -422,7 +422,7 @@ static int apply_blocks(const database_cache *cache, action_mapping *map, const 
     return controller_type;
 }
 
-static void apply_fallback(action_mapping *map)
+void load_fallback_joystick_mapping(action_mapping *map)
 {
     for (int a = 0; a < NUM_ELEMENTS(fallback_bindings); a++)
     {
@@ -441,7 +441,7 @@ int load_default_mapping(action_mapping *action_mapping_ptr, const GUID *product
     int mapping_seen = 0;
     int controller_type = apply_blocks(&shipped, action_mapping_ptr, product_guid, player_index, NULL, &mapping_seen);
     if (product_guid && !mapping_seen)
-        apply_fallback(action_mapping_ptr);
+        load_fallback_joystick_mapping(action_mapping_ptr);
     return controller_type;
 }
 
@@ -468,7 +468,7 @@ int load_joystick_default_mapping(action_mapping *map, const GUID *instance_guid
         }
     }
     if (!mapping_seen)
-        apply_fallback(map);
+        load_fallback_joystick_mapping(map);
     return controller_type;
 }
 

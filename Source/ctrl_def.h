@@ -35,6 +35,11 @@ int load_default_mapping(action_mapping *action_mapping_ptr, const GUID *product
 int load_joystick_default_mapping(action_mapping *map, const GUID *instance_guid, const GUID *product_guid,
                                   int player_index);
 
+// Lays the bindings of a joystick model that the database does not know
+// over map (the hat and the first two buttons for the menus, the main
+// stick for driving); the other actions are left alone.
+void load_fallback_joystick_mapping(action_mapping *map);
+
 // The actions of map from first_action on get what a new map gets: the
 // defaults over unbound actions, as load_joystick_default_mapping (a
 // joystick: product_guid given) or load_default_mapping (the keyboard)

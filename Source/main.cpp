@@ -927,8 +927,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {
     if (another_launcher_running())
         return 0;
-    start_launcher(instance);
     start_pad_navigation();
+    start_launcher(instance);
     run_message_loop();
     stop_pad_navigation();
     shut_down_launcher();

@@ -6,6 +6,11 @@
 // the launcher's message boxes and drop-down lists run loops that are not
 // the launcher's, and a posted message reaches every loop. The thread
 // touches nothing else.
+//
+// Navigation begins as soon as the controllers are first listed, so that
+// the start-up's boxes answer the pads too; the window and the thread are
+// made then, pads or none, so that a launcher that comes to the front (or
+// gets its first pad) later still hears of it.
 #include "pad_nav.h"
 
 #include <commctrl.h>
@@ -16,6 +21,7 @@
 #include "controls.h"
 #include "ctrl_cfg.h"
 #include "ctrl_db.h"
+#include "ctrl_def.h"
 #include "main.h"
 #include "pad_nav_logic.h"
 
@@ -24,8 +30,13 @@
 #define WM_PAD_INPUT (WM_APP + 1)
 #define WM_PAD_UPDATE (WM_APP + 2)
 #define REPEAT_TIMER_ID 1
-// The release of Select, which starts a capture (see perform_action).
+// The releases of Select, which starts a capture (see perform_action), and
+// of Back; queued only for a press that the device saw.
 #define PAD_SELECT_RELEASED NUM_PAD_ACTIONS
+#define PAD_BACK_RELEASED (NUM_PAD_ACTIONS + 1)
+// A message posted for input that has not been handled this long is taken
+// for lost (a loop that dropped it) and posted again.
+#define INPUT_MESSAGE_LOST_MS 500
 
 struct pad_device
 {
@@ -36,13 +47,19 @@ struct pad_device
     pad_key keys[NUM_PAD_ACTIONS];
 };
 
+// The launcher's own run asked for navigation; it starts with the first
+// listing of the controllers.
+static bool navigation_allowed = false;
 static bool navigation_started = false;
 static HWND pad_window = NULL;
 static HANDLE input_event = NULL;
+// When the input message was posted (never 0), 0 when none is waiting.
 static volatile LONG input_message_posted = 0;
 static pad_device pads[MAX_JOYSTICKS];
 static int pad_count = 0;
 static bool devices_open = false;
+// The unit whose device a joystick capture has; zero for none.
+static GUID left_out_unit;
 // Bumped by every pass over the input: a pass that a nested loop (a box
 // opened by an action) interrupted drops the rest of its actions.
 static unsigned int input_generation = 0;
@@ -87,21 +104,40 @@ static HWND launcher_foreground_window(void)
 
 static bool pads_wanted(void)
 {
-    return navigation_started && attached_joystick_count > 0 && !capture_running()
-           && launcher_foreground_window() != NULL;
+    return navigation_started && launcher_foreground_window() != NULL;
+}
+
+// A joystick capture reads its unit itself: that pad's presses are the
+// binding, not navigation. While a box of the capture is up (a warning, a
+// failed step) the pad answers it as every other does.
+static GUID unit_to_leave_out(void)
+{
+    GUID unit = {};
+    if (joystick_capture_running && config_instance_guid && !message_box_up())
+        unit = *config_instance_guid;
+    return unit;
 }
 
 // ---- Devices
 
-// The first player's map of the unit, else the second player's; NULL when
-// neither has one.
+// The first player's map of the unit, else the second player's; a unit
+// that has none yet (start-up is still reading the file, or it was plugged
+// in while a box waits for the listing) uses the bindings of a model that
+// the database does not know.
 static const action_mapping *pad_bindings(const GUID *instance_guid)
 {
     for (int player = 0; player < MAX_PLAYERS; player++)
         for (joystick_action_map *map = first_joystick_action_map(player); map; map = map->next)
             if (IsEqualGUID(map->instance_guid, *instance_guid))
                 return map->actions;
-    return NULL;
+    static action_mapping fallback[NUM_JOYSTICK_ACTIONS];
+    static bool fallback_made = false;
+    if (!fallback_made)
+    {
+        load_fallback_joystick_mapping(fallback);
+        fallback_made = true;
+    }
+    return fallback;
 }
 
 static void take_state(pad_device *pad, const DIJOYSTATE2 *state)
@@ -236,8 +272,10 @@ static void open_devices(void)
     // Without its thread the launcher works as before, without pads.
     if (!make_input_thread())
         return;
+    left_out_unit = unit_to_leave_out();
     for (int i = 0; i < attached_joystick_count && pad_count < MAX_JOYSTICKS; i++)
-        if (open_device(&pads[pad_count], &attached_joysticks[i].instance_guid))
+        if (!IsEqualGUID(attached_joysticks[i].instance_guid, left_out_unit)
+            && open_device(&pads[pad_count], &attached_joysticks[i].instance_guid))
             pad_count++;
     devices_open = true;
 }
@@ -245,10 +283,22 @@ static void open_devices(void)
 void update_pad_devices(void)
 {
     bool wanted = pads_wanted();
+    GUID left_out = unit_to_leave_out();
+    if (devices_open && (!wanted || !IsEqualGUID(left_out, left_out_unit)))
+        close_devices();
     if (wanted && !devices_open)
         open_devices();
-    else if (!wanted && devices_open)
+}
+
+void pad_box_shown_or_gone(void)
+{
+    // The foreground may be nowhere just as a box goes: the devices that
+    // are open stay open.
+    if (devices_open && !IsEqualGUID(unit_to_leave_out(), left_out_unit))
+    {
         close_devices();
+        open_devices();
+    }
 }
 
 void pad_activation_changed(void)
@@ -267,10 +317,37 @@ void pad_bindings_changed(void)
 
 void pad_devices_changed(void)
 {
-    if (!navigation_started)
+    if (!navigation_allowed || !directinput_object)
         return;
+    // Without its window and thread the launcher works on without pads.
+    navigation_started = make_input_thread();
     close_devices();
     update_pad_devices();
+}
+
+static BOOL CALLBACK open_plugged_pad(LPCDIDEVICEINSTANCEA instance, LPVOID)
+{
+    if (IsEqualGUID(instance->guidInstance, left_out_unit))
+        return DIENUM_CONTINUE;
+    int slot = pad_count;
+    for (int i = 0; i < pad_count; i++)
+        if (IsEqualGUID(pads[i].instance_guid, instance->guidInstance))
+            slot = i;
+    if (slot < pad_count ? pads[slot].device != NULL : slot >= MAX_JOYSTICKS)
+        return DIENUM_CONTINUE;
+    if (open_device(&pads[slot], &instance->guidInstance) && slot == pad_count)
+        pad_count++;
+    return DIENUM_CONTINUE;
+}
+
+void open_pads_plugged_meanwhile(void)
+{
+    if (!devices_open || !directinput_object)
+        return;
+    HRESULT result = directinput_object->EnumDevices(DI8DEVCLASS_GAMECTRL, open_plugged_pad, NULL,
+                                                     DIEDFL_ATTACHEDONLY);
+    if (FAILED(result))
+        debug_print("Pad navigation: controllers not listed (0x%08x)", (unsigned int) result);
 }
 
 // ---- Reading
@@ -289,8 +366,13 @@ static void evaluate(pad_device *pad, DWORD now, action_queue *queue)
                                                 &pad->reading, pad->ranges, was_held);
         if (pad_key_update(key, held, now, action <= PAD_RIGHT))
             queue_action(queue, action);
-        if (action == PAD_SELECT && was_pressed && !held)
-            queue_action(queue, PAD_SELECT_RELEASED);
+        if (was_pressed && !held)
+        {
+            if (action == PAD_SELECT)
+                queue_action(queue, PAD_SELECT_RELEASED);
+            else if (action == PAD_BACK)
+                queue_action(queue, PAD_BACK_RELEASED);
+        }
     }
 }
 
@@ -631,11 +713,23 @@ static void box_action(HWND box, int action)
 static void perform_action(int action)
 {
     HWND top = launcher_foreground_window();
-    if (!top || capture_running())
+    if (!top)
         return;
     if (has_class(top, "#32770"))
     {
+        // A capture goes on once its box is answered, and would take the
+        // press's release as the binding: during one, the release answers.
+        if (capture_running())
+            action = action == PAD_SELECT_RELEASED ? PAD_SELECT : action == PAD_BACK_RELEASED ? PAD_BACK : -1;
         box_action(top, action);
+        return;
+    }
+    // Back cancels a capture, as Escape does; the pad that a joystick
+    // capture reads is not open here, so this is another one.
+    if (capture_running())
+    {
+        if (action == PAD_BACK)
+            capture_cancel_requested = true;
         return;
     }
     // Something else is in progress (a listing, start-up): nothing starts.
@@ -650,6 +744,8 @@ static void perform_action(int action)
         assign_on_release = false;
         return;
     }
+    if (action == PAD_BACK_RELEASED)
+        return;
     show_focus_cues(top);
     if (!focus || (focus != top && !IsChild(top, focus)) || focus == top)
     {
@@ -724,12 +820,25 @@ static LRESULT CALLBACK pad_window_proc(HWND window, UINT message, WPARAM wparam
     return DefWindowProcA(window, message, wparam, lparam);
 }
 
+// One message waits at a time; one that no loop handled in time (a loop
+// that dropped it) is posted again, so that the pads never fall silent.
 static DWORD WINAPI wait_for_pads(LPVOID)
 {
-    while (WaitForSingleObject(input_event, INFINITE) == WAIT_OBJECT_0)
-        if (InterlockedExchange(&input_message_posted, 1) == 0)
+    for (;;)
+    {
+        LONG posted = input_message_posted;
+        DWORD wait = WaitForSingleObject(input_event, posted ? INPUT_MESSAGE_LOST_MS : INFINITE);
+        if (wait != WAIT_OBJECT_0 && wait != WAIT_TIMEOUT)
+            return 0;
+        posted = input_message_posted;
+        LONG now = (LONG) (GetTickCount() | 1);
+        if (posted && (DWORD) (now - posted) < INPUT_MESSAGE_LOST_MS)
+            continue;
+        if (wait == WAIT_TIMEOUT && !posted)
+            continue;
+        if (InterlockedCompareExchange(&input_message_posted, now, posted) == posted)
             PostMessageA(pad_window, WM_PAD_INPUT, 0, 0);
-    return 0;
+    }
 }
 
 void stop_pad_navigation(void)
@@ -742,8 +851,7 @@ void stop_pad_navigation(void)
     dropped_combo = NULL;
 }
 
-// The window and the thread, made when the first pad is opened: a launcher
-// without pads has neither.
+// The window and the thread, made once when navigation begins.
 static bool make_input_thread(void)
 {
     if (pad_window)
@@ -770,8 +878,8 @@ static bool make_input_thread(void)
 
 void start_pad_navigation(void)
 {
-    navigation_started = directinput_object != NULL;
-    if (navigation_started && !combo_hook)
+    navigation_allowed = true;
+    if (!combo_hook)
         combo_hook = SetWindowsHookExA(WH_CALLWNDPROC, watch_drop_downs, NULL, GetCurrentThreadId());
-    update_pad_devices();
+    pad_devices_changed();
 }

@@ -73,12 +73,18 @@
 // A writer that cannot set a Windows event (scripts/run --pad, a shell)
 // sets GAMECFG_DINPUT8_LIVE_POLL_MS: the file is then also looked at that
 // often.
+// The field attached=0 pulls the pad out (until attached=1): its open
+// devices lose their input (DIERR_INPUTLOST, their event is signalled),
+// Acquire gives DIERR_UNPLUGGED and EnumDevices lists it as "installed";
+// whatever the scenario says of it, as a real plug does.
 //
 // Calls: create, enum_devices,
 // keyboard_create, joystick_create, keyboard_format, joystick_format,
 // keyboard_cooperative, joystick_cooperative, buffer_size, notification,
-// keyboard_acquire, joystick_acquire, enum_objects, range, path, poll,
-// state, device_data.
+// keyboard_acquire, joystick_acquire, exclusive_acquire (an Acquire of a
+// joystick set to DISCL_EXCLUSIVE, as when another program holds the pad
+// exclusively; counted besides joystick_acquire), enum_objects, range,
+// path, poll, state, device_data.
 //
 // GAMECFG_DINPUT8_LOG names a file that gets one line per notable call,
 // each starting with the time in milliseconds on the performance counter.
@@ -163,6 +169,8 @@ struct scenario_lock_setup
 // given, and the open joystick devices that take it.
 struct device;
 std::vector<std::vector<std::pair<std::string, long>>> live_fields;
+// By scenario index: -1 as the scenario says, 0 pulled out, 1 plugged in.
+std::vector<int> live_attached;
 std::vector<device *> open_joysticks;
 CRITICAL_SECTION devices_lock;
 struct devices_lock_setup
@@ -400,6 +408,24 @@ LONG *axis_field(DIJOYSTATE2 *state, const std::string &name)
     return NULL;
 }
 
+// What live input says of the controller (scenario index): -1 nothing.
+int live_attached_of(int index)
+{
+    EnterCriticalSection(&devices_lock);
+    int live = index >= 0 && index < (int) live_attached.size() ? live_attached[index] : -1;
+    LeaveCriticalSection(&devices_lock);
+    return live;
+}
+
+// Whether the controller of the current scenario is attached.
+bool controller_attached(int index)
+{
+    int live = live_attached_of(index);
+    if (live >= 0)
+        return live != 0;
+    return index >= 0 && index < (int) current.controllers.size() && current.controllers[index].attached;
+}
+
 bool loses_acquisition(HRESULT result)
 {
     return result == DIERR_INPUTLOST || result == DIERR_NOTACQUIRED;
@@ -427,6 +453,7 @@ struct device final : public IDirectInputDevice8A
     scenario_controller info;
     bool acquired;
     bool ever_acquired;
+    bool exclusive;
     double acquire_time;
     long polls, states, reads, acquires;
     size_t steps_applied;
@@ -736,8 +763,14 @@ struct device final : public IDirectInputDevice8A
             log_line("Acquire %s", kind());
         if (FAILED(result))
             return result;
-        if (!keyboard && !info.attached)
+        if (!keyboard && !attached_now())
             return DIERR_UNPLUGGED;
+        if (!keyboard && exclusive)
+        {
+            HRESULT held = scripted_result("exclusive_acquire");
+            if (FAILED(held))
+                return held;
+        }
         EnterCriticalSection(&lock);
         bool was_acquired = acquired;
         acquired = true;
@@ -772,12 +805,27 @@ struct device final : public IDirectInputDevice8A
         LeaveCriticalSection(&lock);
         return was_acquired ? DI_OK : DI_NOEFFECT;
     }
+    // As it was made, unless live input pulled it out or plugged it in.
+    bool attached_now(void) const
+    {
+        int live = live_attached_of(controller);
+        return live >= 0 ? live != 0 : info.attached;
+    }
+    // A joystick pulled out loses its input, and is not acquired again.
+    HRESULT pulled_out(void)
+    {
+        if (keyboard || live_attached_of(controller) != 0)
+            return S_OK;
+        return fail(acquired ? DIERR_INPUTLOST : DIERR_NOTACQUIRED);
+    }
     STDMETHOD(GetDeviceState)(DWORD size, LPVOID data)
     {
         states++;
         HRESULT result = scripted_result("state");
         if (FAILED(result))
             return fail(result);
+        if (FAILED(result = pulled_out()))
+            return result;
         if (!acquired)
             return DIERR_NOTACQUIRED;
         if (keyboard)
@@ -802,6 +850,8 @@ struct device final : public IDirectInputDevice8A
         HRESULT result = scripted_result("device_data");
         if (FAILED(result))
             return fail(result);
+        if (FAILED(result = pulled_out()))
+            return result;
         if (!acquired)
             return DIERR_NOTACQUIRED;
         if (object_size != sizeof (DIDEVICEOBJECTDATA))
@@ -879,6 +929,7 @@ struct device final : public IDirectInputDevice8A
     {
         log_line("SetCooperativeLevel %s flags=%lu window=%s", kind(), (unsigned long) flags,
                  window ? "set" : "none");
+        exclusive = (flags & DISCL_EXCLUSIVE) != 0;
         return scripted_result(keyboard ? "keyboard_cooperative" : "joystick_cooperative");
     }
     STDMETHOD(GetObjectInfo)(LPDIDEVICEOBJECTINSTANCEA, DWORD, DWORD) { return DIERR_UNSUPPORTED; }
@@ -898,6 +949,8 @@ struct device final : public IDirectInputDevice8A
         HRESULT result = scripted_result("poll");
         if (FAILED(result))
             return fail(result);
+        if (FAILED(result = pulled_out()))
+            return result;
         if (!acquired)
             return DIERR_NOTACQUIRED;
         EnterCriticalSection(&lock);
@@ -921,7 +974,7 @@ device *new_device(bool keyboard, int controller)
     d->controller = controller;
     if (controller >= 0)
         d->info = current.controllers[controller];
-    d->acquired = d->ever_acquired = false;
+    d->acquired = d->ever_acquired = d->exclusive = false;
     d->acquire_time = 0.0;
     d->polls = d->states = d->reads = d->acquires = 0;
     d->steps_applied = 0;
@@ -965,16 +1018,37 @@ void apply_live_line(const char *line)
     if (controller < 0 || controller >= 64)
         return;
     std::vector<std::pair<std::string, long>> fields;
+    int attached = -1;
     for (size_t i = 1; i < w.size(); i++)
     {
         size_t equals = w[i].find('=');
-        if (equals != std::string::npos)
-            fields.push_back({ w[i].substr(0, equals), strtol(w[i].c_str() + equals + 1, NULL, 0) });
+        if (equals == std::string::npos)
+            continue;
+        long value = strtol(w[i].c_str() + equals + 1, NULL, 0);
+        if (w[i].substr(0, equals) == "attached")
+            attached = value != 0;
+        else
+            fields.push_back({ w[i].substr(0, equals), value });
     }
     log_line("Live input %s", line);
     EnterCriticalSection(&devices_lock);
     if ((int) live_fields.size() <= controller)
         live_fields.resize(controller + 1);
+    if (attached >= 0)
+    {
+        if ((int) live_attached.size() <= controller)
+            live_attached.resize(controller + 1, -1);
+        live_attached[controller] = attached;
+        // The loss is signalled as a change is.
+        for (device *d : open_joysticks)
+            if (d->controller == controller)
+            {
+                EnterCriticalSection(&d->lock);
+                if (d->notification)
+                    SetEvent(d->notification);
+                LeaveCriticalSection(&d->lock);
+            }
+    }
     for (const auto &field : fields)
     {
         auto &known = live_fields[controller];
@@ -1104,7 +1178,8 @@ struct directinput final : public IDirectInput8A
         if (type == DI8DEVCLASS_GAMECTRL || type == DI8DEVCLASS_ALL)
             for (const scenario_controller &controller : current.controllers)
             {
-                if (!controller.attached && (flags & DIEDFL_ATTACHEDONLY))
+                if (!controller_attached((int) (&controller - current.controllers.data()))
+                    && (flags & DIEDFL_ATTACHEDONLY))
                     continue;
                 DIDEVICEINSTANCEA instance;
                 memset(&instance, 0, sizeof instance);
@@ -1130,7 +1205,8 @@ struct directinput final : public IDirectInput8A
         load_scenario();
         for (const scenario_controller &controller : current.controllers)
             if (IsEqualGUID(guid, controller.instance_guid))
-                return controller.attached ? DI_OK : DI_NOTATTACHED;
+                return controller_attached((int) (&controller - current.controllers.data())) ? DI_OK
+                                                                                            : DI_NOTATTACHED;
         return DIERR_DEVICENOTREG;
     }
     STDMETHOD(RunControlPanel)(HWND, DWORD) { return DIERR_UNSUPPORTED; }

@@ -30,12 +30,13 @@ std::string temp_path(const char *name)
     return std::string(folder) + name;
 }
 
-// What the player does with the pad: lines for the double's live input.
-void pad_input(const std::string &fields)
+// What the player does with the pad (the scenario's first controller
+// unless another is named): lines for the double's live input.
+void pad_input(const std::string &fields, int controller = 0)
 {
     FILE *file = fopen(temp_path("gamecfg_pad_live.txt").c_str(), "ab");
     ASSERT_TRUE(file);
-    fprintf(file, "0 %s\n", fields.c_str());
+    fprintf(file, "%d %s\n", controller, fields.c_str());
     fclose(file);
     HANDLE signal = CreateEventA(NULL, FALSE, FALSE, "gamecfg_dinput8_live");
     SetEvent(signal);
@@ -43,11 +44,11 @@ void pad_input(const std::string &fields)
 }
 
 // A press as a thumb gives it: down a moment, then up.
-void press_button(int button)
+void press_button(int button, int controller = 0)
 {
-    pad_input("b" + std::to_string(button) + "=128");
+    pad_input("b" + std::to_string(button) + "=128", controller);
     Sleep(60);
-    pad_input("b" + std::to_string(button) + "=0");
+    pad_input("b" + std::to_string(button) + "=0", controller);
 }
 
 void push_hat(int direction)
@@ -781,6 +782,286 @@ TEST_F(pad_navigation, a_timed_step_of_the_pad_reaches_the_launcher_without_a_po
     EXPECT_TRUE(wait_until([&] { return focus() == page_control(6); }, 10000))
         << "the focus is on " << describe(focus()) << "\n" << dinput8_log();
     EXPECT_TRUE(dinput8_log_has("State step 1 reached at poll 0")) << dinput8_log();
+}
+
+} // namespace
+
+namespace {
+
+// A player with a pad alone is never left with something he cannot answer
+// or leave: boxes at start-up, during a capture or with the pad just
+// plugged in, a capture of the keyboard, the launcher behind another
+// window.
+class pad_never_stuck : public pad_navigation
+{
+protected:
+    HWND window = NULL;
+    HWND list = NULL;
+    HWND assign = NULL;
+
+    // The first player's pad (or keyboard) chosen before the start.
+    void choose_for_first_player(const GUID *unit)
+    {
+        write_project_string("Player 1 Controller", unit ? guid_text(*unit).c_str() : "");
+    }
+    // From the start to the first player's Configuration window, on its
+    // first row, by the pad alone.
+    void open_first_players_configuration(void)
+    {
+        ASSERT_NO_FATAL_FAILURE(start_on_page(3));
+        ASSERT_NO_FATAL_FAILURE(open_configuration(0, &window));
+        list = GetDlgItem(window, ACTION_LIST);
+        assign = GetDlgItem(window, ASSIGN_BUTTON);
+    }
+    int row(void) { return selected_row(list); }
+    // Select on the row: the capture starts once it is let go.
+    void start_capture(void)
+    {
+        press_button(0);
+        ASSERT_TRUE(wait_until([&] { return !IsWindowEnabled(assign); }, 5000)) << "no capture started";
+    }
+    bool capture_over(void)
+    {
+        return wait_until([&] { return IsWindowEnabled(assign) != FALSE; }, 5000);
+    }
+    ::testing::AssertionResult box_shown(const std::string &text)
+    {
+        foreign_box box;
+        if (!wait_for_process_box(launcher, 10000, &box))
+            return ::testing::AssertionFailure() << "no box";
+        if (box.text.find(text) == std::string::npos)
+            return ::testing::AssertionFailure() << "the box says " << box.text;
+        return ::testing::AssertionSuccess();
+    }
+    bool boxes_gone(void)
+    {
+        return wait_until([&] { return find_process_boxes(launcher).empty(); }, 5000);
+    }
+    // The pad's device opened (again) since the log was cleared.
+    bool pad_opened(void)
+    {
+        return wait_until([&] { return dinput8_log_has("Acquire joystick"); }, 10000);
+    }
+};
+
+// The start-up's warning about a damaged data file comes before the main
+// window is done: the pad answers it, and then drives the launcher.
+TEST_F(pad_never_stuck, a_start_up_box_is_answered_by_the_pad)
+{
+    ASSERT_TRUE(write_file_bytes(data_file_path(), "no controller data here\r\n"));
+    clear_dinput8_log();
+    launcher = start_gamecfg();
+    ASSERT_TRUE(launcher.started);
+    ASSERT_TRUE(box_shown("Error in controller data file"));
+    ASSERT_TRUE(pad_opened()) << dinput8_log();
+    press_button(0);
+    EXPECT_TRUE(boxes_gone()) << "Select left the box up";
+    main = wait_for_main_window(launcher, 30000);
+    ASSERT_NE(nullptr, main);
+    ASSERT_TRUE(wait_until([&] { return (tab = GetDlgItem(main, MAIN_TAB_CONTROL)) != NULL; }, 10000));
+    ASSERT_TRUE(wait_until([&] { return page_control(5) != NULL; }, 10000));
+    HWND before = NULL;
+    ASSERT_TRUE(wait_until([&] { return (before = focus()) != NULL; }, 5000));
+    push_hat(DOWN);
+    EXPECT_TRUE(wait_until([&] { return focus() != before && focus() != NULL; }, 5000))
+        << "the pad moves nothing from " << describe(before);
+}
+
+// A pad plugged in while a box waits (the listing waits for it) answers
+// the box.
+TEST_F(pad_never_stuck, a_pad_plugged_in_while_a_box_is_up_answers_it)
+{
+    write_dinput8_scenario("");
+    ASSERT_NO_FATAL_FAILURE(start_launcher());
+    SendMessageA(tab, TCM_SETCURFOCUS, 3, 0);
+    ASSERT_TRUE(wait_until([&] { return page_control(LOAD_DEFAULTS_BUTTON) != NULL; }, 5000));
+    PostMessageA(page_control(LOAD_DEFAULTS_BUTTON), BM_CLICK, 0, 0);
+    foreign_box box;
+    ASSERT_TRUE(wait_for_process_box(launcher, 5000, &box));
+
+    clear_dinput8_log();
+    write_scenario("");
+    PostMessageA(main, WM_DEVICECHANGE, 0x0007 /* DBT_DEVNODES_CHANGED */, 0);
+    ASSERT_TRUE(pad_opened()) << "the pad was not opened while the box is up\n" << dinput8_log();
+    press_button(0);
+    EXPECT_TRUE(boxes_gone()) << box.text;
+    // The listing that waited for the box follows.
+    EXPECT_TRUE(wait_until([&] { return combo_count(page_control(CONTROLLER_LIST)) == 2; }, 10000));
+}
+
+// A pad plugged in while another program is in front opens once the
+// launcher comes to the front.
+TEST_F(pad_never_stuck, a_pad_plugged_in_behind_another_window_drives_the_launcher_in_front)
+{
+    write_dinput8_scenario("");
+    ASSERT_NO_FATAL_FAILURE(start_launcher());
+    HWND adapter = page_control(5);
+    ASSERT_TRUE(focus_becomes(adapter));
+    HWND other = CreateWindowExA(0, "STATIC", "Another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100,
+                                 NULL, NULL, NULL, NULL);
+    ASSERT_NE(nullptr, other);
+    SetForegroundWindow(other);
+    ASSERT_TRUE(pump_until([&] { return GetForegroundWindow() == other; }, 5000));
+
+    write_scenario("");
+    PostMessageA(main, WM_DEVICECHANGE, 0x0007 /* DBT_DEVNODES_CHANGED */, 0);
+    ASSERT_TRUE(pump_until([&] { return data_file_bytes().find(file_guid(PAD)) != std::string::npos; }, 10000))
+        << "the pad was not listed";
+    pump_messages(300);
+    EXPECT_FALSE(dinput8_log_has("Acquire joystick")) << "opened behind another window";
+
+    SetForegroundWindow(main);
+    ASSERT_TRUE(pump_until([&] { return dinput8_log_has("Acquire joystick"); }, 10000))
+        << "not opened in front\n" << dinput8_log();
+    push_hat(DOWN);
+    EXPECT_TRUE(focus_becomes(page_control(6)));
+    DestroyWindow(other);
+}
+
+// Back cancels a capture of the keyboard, as Escape does; the window
+// stays, the binding as it was.
+TEST_F(pad_never_stuck, back_cancels_a_keyboard_capture)
+{
+    ASSERT_NO_FATAL_FAILURE(open_first_players_configuration());
+    std::string before = data_file_bytes();
+    ASSERT_NO_FATAL_FAILURE(start_capture());
+    Sleep(300);
+    press_button(1);
+    EXPECT_TRUE(capture_over()) << "Back left the capture running";
+    Sleep(500);
+    EXPECT_TRUE(IsWindow(window)) << "Back closed the window too";
+    EXPECT_TRUE(find_process_boxes(launcher).empty());
+    // OK writes the file; nothing in it changed.
+    PostMessageA(window, WM_COMMAND, OK_BUTTON, 0);
+    ASSERT_TRUE(wait_until([&] { return !IsWindow(window); }, 5000));
+    Sleep(300);
+    EXPECT_EQ(before, data_file_bytes());
+}
+
+// With two pads, the other pad's Back cancels a capture of the first; the
+// first pad's own Back is a binding like any button.
+TEST_F(pad_never_stuck, another_pads_back_cancels_a_joystick_capture)
+{
+    const GUID other_pad = make_guid(0xCA, 4);
+    write_scenario(controller_line("Sofa Pad", other_pad, PAD_MODEL) + "axis 0 0 65535\naxis 4 0 65535\n");
+    choose_for_first_player(&PAD);
+    ASSERT_NO_FATAL_FAILURE(open_first_players_configuration());
+    int before = row();
+    ASSERT_NO_FATAL_FAILURE(start_capture());
+    Sleep(300);
+    press_button(1, 1);
+    EXPECT_TRUE(capture_over()) << "the other pad's Back left the capture running";
+    EXPECT_TRUE(IsWindow(window));
+    EXPECT_EQ(before, row());
+
+    ASSERT_NO_FATAL_FAILURE(start_capture());
+    Sleep(300);
+    press_button(1);
+    EXPECT_TRUE(capture_over());
+    Sleep(500);
+    EXPECT_TRUE(IsWindow(window)) << "the captured Back closed the window";
+    PostMessageA(window, WM_COMMAND, OK_BUTTON, 0);
+    ASSERT_TRUE(wait_until([&] { return !IsWindow(window); }, 5000));
+    EXPECT_TRUE(wait_until([&] {
+        std::string file = data_file_bytes();
+        size_t map = file.find(file_guid(PAD));
+        return map != std::string::npos && count_of(file.substr(map, file.find("\t\t}", map) - map), "=12:1\r\n") == 2;
+    }, 5000)) << data_file_bytes();
+}
+
+// The boxes of a joystick capture, with the pad alone: each is answered by
+// the pad (by the release of Select, which the capture would otherwise
+// take); a capture that can go on goes on.
+TEST_F(pad_never_stuck, the_boxes_of_a_joystick_capture_are_answered_by_its_pad)
+{
+    struct capture_box_case
+    {
+        const char *scenario;
+        // The pad pulled out while the capture waits, and plugged in again
+        // once the box is up.
+        bool pulled_out;
+        const char *text;
+        bool capture_goes_on;
+    };
+    const capture_box_case cases[] = {
+        { "slider 24\n", false, "Unknown axis passed into callback function", true },
+        // Another program holds the pad exclusively.
+        { "fail exclusive_acquire 0x80070005\n", false, "Failed to acquire device (0x80070005)", false },
+        { "", true, "Failed to acquire device (0x80040209)", false },
+    };
+    for (const capture_box_case &c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        kill_process(launcher);
+        DeleteFileA(temp_path("gamecfg_pad_live.txt").c_str());
+        delete_data_file();
+        write_scenario(c.scenario);
+        choose_for_first_player(&PAD);
+        ASSERT_NO_FATAL_FAILURE(open_first_players_configuration());
+        std::string before = data_file_bytes();
+        ASSERT_NO_FATAL_FAILURE(start_capture());
+        if (c.pulled_out)
+        {
+            Sleep(300);
+            pad_input("attached=0");
+        }
+        ASSERT_TRUE(box_shown(c.text));
+        if (c.pulled_out)
+        {
+            clear_dinput8_log();
+            pad_input("attached=1");
+            PostMessageA(main, WM_DEVICECHANGE, 0x0007 /* DBT_DEVNODES_CHANGED */, 0);
+            ASSERT_TRUE(pad_opened()) << dinput8_log();
+        }
+        press_button(0);
+        ASSERT_TRUE(boxes_gone()) << "the pad left the box up";
+        if (c.capture_goes_on)
+        {
+            Sleep(300);
+            EXPECT_FALSE(IsWindowEnabled(assign)) << "the capture took the release of Select";
+            press_button(3);
+        }
+        EXPECT_TRUE(capture_over());
+        EXPECT_TRUE(IsWindow(window));
+        press_button(1);
+        ASSERT_TRUE(wait_until([&] { return !IsWindow(window); }, 5000)) << "Back left the window open";
+        if (c.capture_goes_on)
+        {
+            EXPECT_TRUE(wait_until([&] {
+                std::string file = data_file_bytes();
+                size_t map = file.find(file_guid(PAD));
+                return map != std::string::npos && file.find("=12:3\r\n", map) != std::string::npos;
+            }, 5000)) << data_file_bytes();
+        }
+    }
+}
+
+// The Configuration window closed by a message sent from another program
+// (an accessibility tool) while the pad's input waits in the queue: the
+// pad still drives the launcher afterwards.
+TEST_F(pad_never_stuck, a_window_closed_from_outside_leaves_the_pad_working)
+{
+    ASSERT_NO_FATAL_FAILURE(open_first_players_configuration());
+    // The launcher's thread held up a moment (a busy machine): the pad's
+    // input, then the close, arrive while it is not looking.
+    ASSERT_NE((DWORD) -1, SuspendThread(launcher.info.hThread));
+    clear_dinput8_log();
+    pad_input("b5=128");
+    EXPECT_TRUE(wait_until([&] { return dinput8_log_has("Live input 0 b5=128"); }, 5000));
+    Sleep(300);
+    std::thread closer([&] {
+        DWORD_PTR result;
+        SendMessageTimeoutA(window, WM_CLOSE, 0, 0, SMTO_NORMAL, 10000, &result);
+    });
+    Sleep(300);
+    ResumeThread(launcher.info.hThread);
+    closer.join();
+    ASSERT_TRUE(wait_until([&] { return !IsWindow(window); }, 5000)) << "the window stayed";
+    pad_input("b5=0");
+    HWND configure = page_control(CONFIGURE_BUTTON);
+    ASSERT_TRUE(focus_becomes(configure));
+    push_hat(DOWN);
+    EXPECT_TRUE(focus_becomes(page_control(LOAD_DEFAULTS_BUTTON))) << "the pad no longer drives the launcher";
 }
 
 } // namespace
