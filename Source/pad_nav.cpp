@@ -325,29 +325,35 @@ void pad_devices_changed(void)
     update_pad_devices();
 }
 
-static BOOL CALLBACK open_plugged_pad(LPCDIDEVICEINSTANCEA instance, LPVOID)
+// A unit the launcher knows, opened when it is attached and has no device.
+static void open_if_plugged(const GUID *unit)
 {
-    if (IsEqualGUID(instance->guidInstance, left_out_unit))
-        return DIENUM_CONTINUE;
+    if (IsEqualGUID(*unit, left_out_unit))
+        return;
     int slot = pad_count;
     for (int i = 0; i < pad_count; i++)
-        if (IsEqualGUID(pads[i].instance_guid, instance->guidInstance))
+        if (IsEqualGUID(pads[i].instance_guid, *unit))
             slot = i;
     if (slot < pad_count ? pads[slot].device != NULL : slot >= MAX_JOYSTICKS)
-        return DIENUM_CONTINUE;
-    if (open_device(&pads[slot], &instance->guidInstance) && slot == pad_count)
+        return;
+    if (directinput_object->GetDeviceStatus(*unit) != DI_OK)
+        return;
+    if (open_device(&pads[slot], unit) && slot == pad_count)
         pad_count++;
-    return DIENUM_CONTINUE;
 }
 
+// The units of the last listing and of the players' maps: a pad that was
+// pulled out and comes back is among them. (Listing the controllers is
+// the listing's own work, which waits.)
 void open_pads_plugged_meanwhile(void)
 {
     if (!devices_open || !directinput_object)
         return;
-    HRESULT result = directinput_object->EnumDevices(DI8DEVCLASS_GAMECTRL, open_plugged_pad, NULL,
-                                                     DIEDFL_ATTACHEDONLY);
-    if (FAILED(result))
-        debug_print("Pad navigation: controllers not listed (0x%08x)", (unsigned int) result);
+    for (int i = 0; i < attached_joystick_count; i++)
+        open_if_plugged(&attached_joysticks[i].instance_guid);
+    for (int player = 0; player < MAX_PLAYERS; player++)
+        for (joystick_action_map *map = first_joystick_action_map(player); map; map = map->next)
+            open_if_plugged(&map->instance_guid);
 }
 
 // ---- Reading

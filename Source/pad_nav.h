@@ -26,6 +26,6 @@ void pad_devices_changed(void);
 // bindings acts only once it has been let go.
 void pad_bindings_changed(void);
 // Controllers came or went while the listing waits (a box, a capture): the
-// pads attached now that have no device get one, so that a pad plugged in
-// (again) can answer what is up.
+// known pads attached now that have no device get one, so that a pad
+// plugged in again can answer what is up.
 void open_pads_plugged_meanwhile(void);

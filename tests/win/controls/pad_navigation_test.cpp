@@ -867,12 +867,11 @@ TEST_F(pad_never_stuck, a_start_up_box_is_answered_by_the_pad)
         << "the pad moves nothing from " << describe(before);
 }
 
-// A pad plugged in while a box waits (the listing waits for it) answers
-// the box.
-TEST_F(pad_never_stuck, a_pad_plugged_in_while_a_box_is_up_answers_it)
+// The pad pulled out and plugged in again while a box is up (the listing
+// waits for the box) answers the box.
+TEST_F(pad_never_stuck, a_pad_plugged_in_again_while_a_box_is_up_answers_it)
 {
-    write_dinput8_scenario("");
-    ASSERT_NO_FATAL_FAILURE(start_launcher());
+    ASSERT_NO_FATAL_FAILURE(start());
     SendMessageA(tab, TCM_SETCURFOCUS, 3, 0);
     ASSERT_TRUE(wait_until([&] { return page_control(LOAD_DEFAULTS_BUTTON) != NULL; }, 5000));
     PostMessageA(page_control(LOAD_DEFAULTS_BUTTON), BM_CLICK, 0, 0);
@@ -880,13 +879,16 @@ TEST_F(pad_never_stuck, a_pad_plugged_in_while_a_box_is_up_answers_it)
     ASSERT_TRUE(wait_for_process_box(launcher, 5000, &box));
 
     clear_dinput8_log();
-    write_scenario("");
+    pad_input("attached=0");
+    PostMessageA(main, WM_DEVICECHANGE, 0x0007 /* DBT_DEVNODES_CHANGED */, 0);
+    ASSERT_TRUE(wait_until([&] { return dinput8_log_has("Release joystick"); }, 5000))
+        << "the pad pulled out kept its device\n" << dinput8_log();
+    clear_dinput8_log();
+    pad_input("attached=1");
     PostMessageA(main, WM_DEVICECHANGE, 0x0007 /* DBT_DEVNODES_CHANGED */, 0);
     ASSERT_TRUE(pad_opened()) << "the pad was not opened while the box is up\n" << dinput8_log();
     press_button(0);
     EXPECT_TRUE(boxes_gone()) << box.text;
-    // The listing that waited for the box follows.
-    EXPECT_TRUE(wait_until([&] { return combo_count(page_control(CONTROLLER_LIST)) == 2; }, 10000));
 }
 
 // A pad plugged in while another program is in front opens once the
@@ -915,6 +917,42 @@ TEST_F(pad_never_stuck, a_pad_plugged_in_behind_another_window_drives_the_launch
         << "not opened in front\n" << dinput8_log();
     push_hat(DOWN);
     EXPECT_TRUE(focus_becomes(page_control(6)));
+    DestroyWindow(other);
+}
+
+// A launcher that another window took the front from during its start
+// (the controllers are slow to list) opens the pad once it is in front.
+TEST_F(pad_never_stuck, a_launcher_started_behind_another_window_opens_the_pad_in_front)
+{
+    write_scenario("slow enum_devices 1500 from 1 to 1\n");
+    HWND other = CreateWindowExA(0, "STATIC", "Another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100,
+                                 NULL, NULL, NULL, NULL);
+    ASSERT_NE(nullptr, other);
+    clear_dinput8_log();
+    launcher = start_gamecfg();
+    ASSERT_TRUE(launcher.started);
+    ASSERT_TRUE(pump_until([&] { return dinput8_log_has("enum_devices call 1 takes"); }, 30000)) << dinput8_log();
+    main = find_process_windows(launcher.info.dwProcessId, "Main Window", NULL).at(0);
+    SetForegroundWindow(other);
+    ASSERT_TRUE(pump_until([&] { return GetForegroundWindow() == other; }, 5000));
+    ASSERT_TRUE(pump_until([&] { return (tab = GetDlgItem(main, MAIN_TAB_CONTROL)) != NULL && page_control(5); },
+                           10000));
+    ASSERT_TRUE(pump_until([&] { return file_exists(data_file_path()); }, 10000));
+    pump_messages(300);
+    ASSERT_EQ(other, GetForegroundWindow()) << "the launcher took the front back";
+    // Opened, if at all, only until the launcher heard that it is behind.
+    EXPECT_EQ(dinput8_log_count("Acquire joystick"), dinput8_log_count("Release joystick"))
+        << "a device open behind another window\n" << dinput8_log();
+
+    clear_dinput8_log();
+    SetForegroundWindow(main);
+    ASSERT_TRUE(pump_until([&] { return dinput8_log_has("Acquire joystick"); }, 10000))
+        << "not opened in front\n" << dinput8_log();
+    HWND before = NULL;
+    ASSERT_TRUE(pump_until([&] { return (before = focus()) != NULL; }, 5000));
+    push_hat(DOWN);
+    EXPECT_TRUE(pump_until([&] { return focus() != before && focus() != NULL; }, 5000))
+        << "the pad moves nothing from " << describe(before);
     DestroyWindow(other);
 }
 
