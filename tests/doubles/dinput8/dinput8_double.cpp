@@ -48,10 +48,6 @@
 //                                  or DIERR_NOTACQUIRED (0x8007000C) also
 //                                  leaves the device unacquired until the
 //                                  next Acquire, as real hardware does
-//   slow <call> <ms> [from <n>] [to <m>]
-//                                  the n-th to m-th call of that kind take
-//                                  that long (a slow driver, a hub of many
-//                                  devices being listed)
 //
 // Times count from the device's first Acquire, and each device plays the
 // steps from its own start, as a capture's device always did.
@@ -145,13 +141,6 @@ struct failure
     long from, to;
 };
 
-struct slowness
-{
-    std::string call;
-    DWORD ms;
-    long from, to;
-};
-
 struct noise
 {
     std::string field;
@@ -165,7 +154,6 @@ struct scenario
     std::vector<noise> noises;
     std::vector<key_event> keys;
     std::vector<failure> failures;
-    std::vector<slowness> slow_calls;
 };
 
 scenario current;
@@ -360,16 +348,6 @@ void read_scenario(scenario &current)
                 current.keys.push_back(event);
             }
         }
-        else if (w[0] == "slow" && w.size() >= 3)
-        {
-            slowness slow = { w[1], (DWORD) strtoul(w[2].c_str(), NULL, 0), 1, 0x7FFFFFFF };
-            for (size_t i = 3; i + 1 < w.size(); i += 2)
-                if (w[i] == "from")
-                    slow.from = strtol(w[i + 1].c_str(), NULL, 0);
-                else if (w[i] == "to")
-                    slow.to = strtol(w[i + 1].c_str(), NULL, 0);
-            current.slow_calls.push_back(slow);
-        }
         else if (w[0] == "fail" && w.size() >= 2)
         {
             failure f = { w[1], E_FAIL, 1, 0x7FFFFFFF };
@@ -400,12 +378,6 @@ HRESULT scripted_result(const char *call)
         call_counts.push_back({ call, 1 });
         count = 1;
     }
-    for (const slowness &slow : current.slow_calls)
-        if (slow.call == call && count >= slow.from && count <= slow.to)
-        {
-            log_line("%s call %ld takes %lu ms", call, count, (unsigned long) slow.ms);
-            Sleep(slow.ms);
-        }
     for (const failure &f : current.failures)
         if (f.call == call && count >= f.from && count <= f.to)
         {

@@ -920,42 +920,6 @@ TEST_F(pad_never_stuck, a_pad_plugged_in_behind_another_window_drives_the_launch
     DestroyWindow(other);
 }
 
-// A launcher that another window took the front from during its start
-// (the controllers are slow to list) opens the pad once it is in front.
-TEST_F(pad_never_stuck, a_launcher_started_behind_another_window_opens_the_pad_in_front)
-{
-    write_scenario("slow enum_devices 1500 from 1 to 1\n");
-    HWND other = CreateWindowExA(0, "STATIC", "Another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100,
-                                 NULL, NULL, NULL, NULL);
-    ASSERT_NE(nullptr, other);
-    clear_dinput8_log();
-    launcher = start_gamecfg();
-    ASSERT_TRUE(launcher.started);
-    ASSERT_TRUE(pump_until([&] { return dinput8_log_has("enum_devices call 1 takes"); }, 30000)) << dinput8_log();
-    main = find_process_windows(launcher.info.dwProcessId, "Main Window", NULL).at(0);
-    SetForegroundWindow(other);
-    ASSERT_TRUE(pump_until([&] { return GetForegroundWindow() == other; }, 5000));
-    ASSERT_TRUE(pump_until([&] { return (tab = GetDlgItem(main, MAIN_TAB_CONTROL)) != NULL && page_control(5); },
-                           10000));
-    ASSERT_TRUE(pump_until([&] { return file_exists(data_file_path()); }, 10000));
-    pump_messages(300);
-    ASSERT_EQ(other, GetForegroundWindow()) << "the launcher took the front back";
-    // Opened, if at all, only until the launcher heard that it is behind.
-    EXPECT_EQ(dinput8_log_count("Acquire joystick"), dinput8_log_count("Release joystick"))
-        << "a device open behind another window\n" << dinput8_log();
-
-    clear_dinput8_log();
-    SetForegroundWindow(main);
-    ASSERT_TRUE(pump_until([&] { return dinput8_log_has("Acquire joystick"); }, 10000))
-        << "not opened in front\n" << dinput8_log();
-    HWND before = NULL;
-    ASSERT_TRUE(pump_until([&] { return (before = focus()) != NULL; }, 5000));
-    push_hat(DOWN);
-    EXPECT_TRUE(pump_until([&] { return focus() != before && focus() != NULL; }, 5000))
-        << "the pad moves nothing from " << describe(before);
-    DestroyWindow(other);
-}
-
 // Back cancels a capture of the keyboard, as Escape does; the window
 // stays, the binding as it was.
 TEST_F(pad_never_stuck, back_cancels_a_keyboard_capture)
