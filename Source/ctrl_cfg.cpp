@@ -394,7 +394,8 @@ static bool store_joystick_capture(int row, uint32_t allowed_control_types)
     capture_cancel_requested = false;
     begin_busy();
     joystick_capture_running = true;
-    // The capture's device is the only one open on the pads while it runs.
+    // The capture's device is the only one open on its pad while it runs;
+    // the other pads stay open, for their Back.
     update_pad_devices();
     int button_index = -1;
     int captured_joystick_control_type = capture_joystick_control(allowed_control_types, &button_index);
