@@ -136,6 +136,11 @@ protected:
         // The window shows before its controls are made.
         ASSERT_TRUE(wait_until([&] { return (tab = GetDlgItem(main, MAIN_TAB_CONTROL)) != NULL; }, 10000));
         ASSERT_TRUE(wait_until([&] { return page_control(5) != NULL; }, 10000)) << "no Display page";
+        // The start is over (the page made whole) once the launcher's loop
+        // answers; the pads may be open well before.
+        DWORD_PTR answer = 0;
+        ASSERT_TRUE(SendMessageTimeoutA(main, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &answer))
+            << "the launcher answers nothing";
     }
     // The same with the pad attached, its bindings in the file.
     void start(void)
@@ -860,6 +865,8 @@ TEST_F(pad_never_stuck, a_start_up_box_is_answered_by_the_pad)
     ASSERT_NE(nullptr, main);
     ASSERT_TRUE(wait_until([&] { return (tab = GetDlgItem(main, MAIN_TAB_CONTROL)) != NULL; }, 10000));
     ASSERT_TRUE(wait_until([&] { return page_control(5) != NULL; }, 10000));
+    DWORD_PTR answer = 0;
+    ASSERT_TRUE(SendMessageTimeoutA(main, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &answer));
     HWND before = NULL;
     ASSERT_TRUE(wait_until([&] { return (before = focus()) != NULL; }, 5000));
     push_hat(DOWN);
