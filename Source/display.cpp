@@ -97,12 +97,10 @@ static int select_stored_text(HWND list, const char *text)
     return (int) found;
 }
 
-// The entry of a stored adapter or mode that nothing offers now (a monitor
-// away for a day): shown with its mark and selected, so that the page shows
-// what "OK" keeps, but never stored; it goes once the player picks another.
+// The item data that marks the entry of a stored choice not available now.
 #define UNAVAILABLE_ENTRY 1
 
-static void add_unavailable_entry(HWND list, const char *stored)
+void add_unavailable_entry(HWND list, const char *stored)
 {
     char suffix[128];
     load_language_string(IDS_DISPLAY_NOT_AVAILABLE, suffix, sizeof suffix);
@@ -126,13 +124,13 @@ static void add_unavailable_entry(HWND list, const char *stored)
         SendMessageA(list, CB_SETDROPPEDWIDTH, width, 0);
 }
 
-static bool unavailable_entry_selected(HWND list)
+bool unavailable_entry_selected(HWND list)
 {
     LRESULT selection = SendMessageA(list, CB_GETCURSEL, 0, 0);
     return selection != CB_ERR && SendMessageA(list, CB_GETITEMDATA, selection, 0) == UNAVAILABLE_ENTRY;
 }
 
-static void remove_unavailable_entry(HWND list)
+void remove_unavailable_entry(HWND list)
 {
     for (int i = (int) SendMessageA(list, CB_GETCOUNT, 0, 0) - 1; i >= 0; i--)
         if (SendMessageA(list, CB_GETITEMDATA, i, 0) == UNAVAILABLE_ENTRY)

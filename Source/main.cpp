@@ -256,6 +256,9 @@ void fit_tab_labels(HWND tab_control)
 void insert_tab_pages(void)
 {
     SendMessageA(main_tab_control, CCM_SETUNICODEFORMAT, 1, 0);
+    // The Language Selection page's set-up labels the tabs that exist when
+    // it runs; a tab inserted after it is labelled once the last is in.
+    bool tab_after_language = false;
     for (int i = 0; i < NUM_TAB_PAGES; i++)
     {
         TCITEMA item;
@@ -263,9 +266,13 @@ void insert_tab_pages(void)
         item.mask = TCIF_TEXT;
         item.pszText = tab_pages[i].name;
         SendMessageA(main_tab_control, TCM_INSERTITEMA, i, (LPARAM) &item);
+        if (current_language_string_dll_instance)
+            tab_after_language = true;
         if (tab_pages[i].on_inserted)
             tab_pages[i].on_inserted();
     }
+    if (tab_after_language)
+        refresh_main_window_texts();
     ASSERT (current_tab_page == NULL);
     open_tab_page(0);
 }
