@@ -17,8 +17,9 @@
 static window_control_struct window_controls[] =
 {
     WINDOW_CONTROL_PLACEHOLDERS,
-    { 3, "STATIC", "Display Adapter", 10, 10, 120, 20, WS_CHILD | WS_VISIBLE, 0, NULL },
-    { 4, "STATIC", "Resolution", 10, 38, 120, 20, WS_CHILD | WS_VISIBLE, 0, NULL },
+    // The labels end where the lists beside them begin: the room of their texts.
+    { 3, "STATIC", "Display Adapter", 10, 10, 115, 20, WS_CHILD | WS_VISIBLE, 0, NULL },
+    { 4, "STATIC", "Resolution", 10, 38, 115, 20, WS_CHILD | WS_VISIBLE, 0, NULL },
     { 5, "COMBOBOX", "", 125, 10, 208, 1000, WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST | CBS_NOINTEGRALHEIGHT, 0, NULL },
     { 6, "COMBOBOX", "", 125, 38, 208, 1000, WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST | CBS_NOINTEGRALHEIGHT, WS_EX_NOPARENTNOTIFY, NULL },
 };

@@ -64,15 +64,15 @@ static window_control_struct window_controls[] =
 tab_page_struct tab_pages[NUM_TAB_PAGES] =
 {
     { 0, "Display", NULL, create_display_page, fill_display_page, init_display_page, NULL,
-      DISPLAY_PAGE_CLASS, IDS_TAB_DISPLAY, DISPLAY_ADAPTER_LIST },
+      DISPLAY_PAGE_CLASS, IDS_TAB_DISPLAY, DISPLAY_ADAPTER_LIST, display_page_labels, &NUM_DISPLAY_PAGE_LABELS },
     { 0, "Audio", NULL, create_audio_page, fill_audio_page, enumerate_sound_devices, NULL,
-      AUDIO_PAGE_CLASS, IDS_TAB_AUDIO, AUDIO_DEVICE_LIST },
+      AUDIO_PAGE_CLASS, IDS_TAB_AUDIO, AUDIO_DEVICE_LIST, audio_page_labels, &NUM_AUDIO_PAGE_LABELS },
     { 0, "Detail Level", NULL, create_detail_page, fill_detail_page, init_detail_page, NULL,
-      DETAIL_PAGE_CLASS, IDS_TAB_DETAIL, DETAIL_TOGGLE_LIST },
+      DETAIL_PAGE_CLASS, IDS_TAB_DETAIL, DETAIL_TOGGLE_LIST, detail_page_labels, &NUM_DETAIL_PAGE_LABELS },
     { 0, "Controllers", NULL, create_controls_page, fill_controls_page, init_controls_page, NULL,
-      CONTROLS_PAGE_CLASS, IDS_TAB_CONTROLLERS, PLAYER_LIST },
+      CONTROLS_PAGE_CLASS, IDS_TAB_CONTROLLERS, PLAYER_LIST, controls_page_labels, &NUM_CONTROLS_PAGE_LABELS },
     { 0, "Language Selection", NULL, create_language_page, fill_language_page, init_language, NULL,
-      LANGUAGE_PAGE_CLASS, IDS_TAB_LANGUAGE, LANGUAGE_LIST },
+      LANGUAGE_PAGE_CLASS, IDS_TAB_LANGUAGE, LANGUAGE_LIST, NULL, NULL },
 };
 
 bool register_window_class(const char *class_name, WNDPROC window_procedure, HICON icon)

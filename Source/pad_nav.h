@@ -21,3 +21,7 @@ void pad_devices_changed(void);
 // A binding was just captured: a control held now under the pads' new
 // bindings acts only once it has been let go.
 void pad_bindings_changed(void);
+// Whether the pad's directions can move the focus to the control: a
+// visible, enabled control of a class that takes the focus (a button other
+// than a group box, an edit field, a list, a drop-down list, the tab strip).
+bool pad_takes_focus(HWND control);
