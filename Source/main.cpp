@@ -61,7 +61,7 @@ static window_control_struct window_controls[] =
     { 5, "BUTTON", RUN_GAME_TEXT, 370, 50, 80, 20, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, NULL },
 };
 
-tab_page_struct tab_pages[NUM_TAB_PAGES] =
+tab_page_struct tab_pages[] =
 {
     { 0, "Display", NULL, create_display_page, fill_display_page, init_display_page, NULL,
       DISPLAY_PAGE_CLASS, IDS_TAB_DISPLAY, DISPLAY_ADAPTER_LIST, display_page_labels, &NUM_DISPLAY_PAGE_LABELS },
@@ -74,6 +74,7 @@ tab_page_struct tab_pages[NUM_TAB_PAGES] =
     { 0, "Language Selection", NULL, create_language_page, fill_language_page, init_language, NULL,
       LANGUAGE_PAGE_CLASS, IDS_TAB_LANGUAGE, LANGUAGE_LIST, NULL, NULL },
 };
+static_assert(NUM_ELEMENTS(tab_pages) == NUM_TAB_PAGES, "tab_pages needs one row per page: NUM_TAB_PAGES in main.h counts them");
 
 bool register_window_class(const char *class_name, WNDPROC window_procedure, HICON icon)
 {

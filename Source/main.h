@@ -130,7 +130,8 @@ extern HINSTANCE program_instance;
 extern HWND main_window;
 extern HWND main_tab_control;
 extern HWND run_game_button;
-extern tab_page_struct tab_pages[NUM_TAB_PAGES];
+// One row per page (checked when main.cpp compiles), in the tabs' order.
+extern tab_page_struct tab_pages[];
 extern tab_page_struct *current_tab_page;
 
 // Narrows the tabs' padding until every tab of the tab control shows
