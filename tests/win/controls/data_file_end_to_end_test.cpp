@@ -14,6 +14,7 @@
 #include "controls.h"
 #include "main.h"
 #include "win_test_support.h"
+#include "text_holds.h"
 
 namespace {
 
@@ -115,9 +116,9 @@ TEST_F(data_file_end_to_end, a_pad_named_with_a_line_feed_keeps_its_bindings_ove
         EXPECT_EQ(std::vector<std::string>{}, start(&main));
         close(main);
         std::string bytes = data_file_bytes();
-        EXPECT_NE(std::string::npos, bytes.find(PAD_IN_FILE));
-        EXPECT_NE(std::string::npos, bytes.find(":\"Pad Broken Name\":0\r\n"));
-        EXPECT_NE(std::string::npos, bytes.find(PLAYER_2_ACCELERATE, player_2_keys(bytes)));
+        EXPECT_TRUE(text_holds(bytes, PAD_IN_FILE));
+        EXPECT_TRUE(text_holds(bytes, ":\"Pad Broken Name\":0\r\n"));
+        EXPECT_TRUE(text_holds(bytes, PLAYER_2_ACCELERATE, player_2_keys(bytes)));
         EXPECT_EQ("an older backup", read_file_bytes(path + ".bak"));
         EXPECT_FALSE(file_exists(path + ".bak2"));
     }
@@ -571,7 +572,7 @@ TEST_F(data_file_end_to_end, a_file_changed_while_open_is_read_again_and_kept_un
     choose_controller(main, 1);
     EXPECT_TRUE(wait_until([&] { return read_file_bytes(path).find(PAD_IN_FILE) != std::string::npos; }, 5000));
     std::string written = read_file_bytes(path);
-    EXPECT_NE(std::string::npos, written.find(PLAYER_2_ACCELERATE, player_2_keys(written))) << written;
+    EXPECT_TRUE(text_holds(written, PLAYER_2_ACCELERATE, player_2_keys(written))) << written;
     EXPECT_EQ(restored, read_file_bytes(path + ".bak"));
     EXPECT_TRUE(find_process_boxes(launcher).empty());
     close(main);

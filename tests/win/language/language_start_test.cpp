@@ -63,7 +63,12 @@ void expect_main_window_in(HWND main_window, const char *library)
     std::vector<std::string> labels = tab_labels(main_window);
     ASSERT_EQ(labels.size(), (size_t) NUM_TAB_PAGES);
     for (int i = 0; i < NUM_TAB_PAGES; i++)
-        EXPECT_EQ(labels[i], library_text(library, tab_pages[i].label_id)) << library << ", tab " << i;
+        EXPECT_EQ(labels[i], library_text(library, tab_pages[i].label_id))
+            << library << ", tab " << i << " (text id " << tab_pages[i].label_id << ")"
+            << (labels[i] == tab_pages[i].name && strcmp(library, "str_eng.dll") != 0
+                    ? ": it still shows its built-in English, so it was not relabelled from the library "
+                      "(refresh_main_window_texts, from the language's set-up and select_language)"
+                    : "");
     EXPECT_EQ(window_text_of(run_game_button_of(main_window)), library_text(library, IDS_MAIN_RUN_GAME)) << library;
     EXPECT_EQ(window_text_of(main_window), library_text(library, IDS_MAIN_CAPTION)) << library;
 }
