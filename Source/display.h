@@ -27,7 +27,7 @@ extern const int NUM_DISPLAY_PAGE_LABELS;
 // A stored choice that nothing offers now (a monitor away for a day, a
 // headset unplugged), in a drop-down list of the pages: an entry of its own
 // with the "(not available now)" mark, selected, so that the page shows what
-// "OK" keeps; the page stores it never and removes it once the player picks
+// "OK" keeps; the page never stores it, and removes it once the player picks
 // another entry.
 void add_unavailable_entry(HWND list, const char *stored);
 bool unavailable_entry_selected(HWND list);
