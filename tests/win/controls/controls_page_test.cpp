@@ -385,8 +385,8 @@ TEST_F(controllers_page, load_default_mapping_on_a_pad_that_only_sdls_database_k
     EXPECT_EQ(11, actions[JOYSTICK_PAUSE_MENU].button_index);
     EXPECT_EQ(-1, actions[JOYSTICK_CHANGE_VIEW].mapping_code);
     std::string file = data_file_bytes();
-    EXPECT_NE(std::string::npos, file.find("\t\t\t\"Change View\"=\"UNMAPPED\"=-1:-1\r\n"));
-    EXPECT_NE(std::string::npos, file.find("\t\t\t\"Accelerate\"=\"Button 9\"=12:9\r\n"));
+    EXPECT_TRUE(text_holds(file, "\t\t\t\"Change View\"=\"UNMAPPED\"=-1:-1\r\n"));
+    EXPECT_TRUE(text_holds(file, "\t\t\t\"Accelerate\"=\"Button 9\"=12:9\r\n"));
 }
 
 TEST_F(controllers_page, load_default_mapping_that_cannot_be_written_says_so_before_its_box)
