@@ -11,6 +11,7 @@
 #include "REGISTRY.h"
 #include "LANGUAGE.h"
 #include "bitmap.h"
+#include "display.h"
 #include "string_ids.h"
 
 static window_control_struct window_controls[] =
@@ -109,10 +110,13 @@ static LRESULT CALLBACK audio_page_proc(HWND window, UINT message, WPARAM wparam
             ASSERT (sdh_audio_adapter);
             char text[128];
             text[0] = '\0';
-            LRESULT selection = SendMessageA(control(AUDIO_DEVICE_LIST), CB_GETCURSEL, 0, 0);
-            // A list without a selection is no choice.
-            if (selection == CB_ERR)
+            // A list without a selection is no choice, and the stored device
+            // that is not there now is what is stored already.
+            if (SendMessageA(control(AUDIO_DEVICE_LIST), CB_GETCURSEL, 0, 0) == CB_ERR
+                || unavailable_entry_selected(control(AUDIO_DEVICE_LIST)))
                 return 0;
+            remove_unavailable_entry(control(AUDIO_DEVICE_LIST));
+            LRESULT selection = SendMessageA(control(AUDIO_DEVICE_LIST), CB_GETCURSEL, 0, 0);
             if (SendMessageA(control(AUDIO_DEVICE_LIST), CB_GETLBTEXTLEN, selection, 0) < (LRESULT) sizeof text)
                 SendMessageA(control(AUDIO_DEVICE_LIST), CB_GETLBTEXT, selection, (LPARAM) text);
             set_save_data(sdh_audio_adapter, text);
@@ -185,14 +189,14 @@ void fill_audio_page(void)
 
     if (sdh_audio_adapter && sound_device_count > 0)
     {
-        // A device that is gone (a card replaced, a headset unplugged) leaves
-        // the first device selected; the stored name stays until the player
-        // picks one.
+        // A device that is gone (a card replaced, a headset unplugged) is
+        // shown as it is stored, marked, as the Display page shows a mode;
+        // the stored name stays until the player picks another.
         LRESULT found = SendMessageA(list, CB_FINDSTRINGEXACT, 0, (LPARAM) stored_device);
         if (found != CB_ERR)
             SendMessageA(list, CB_SETCURSEL, found, 0);
         else
-            debug_print("Stored sound device \"%s\" is not present", stored_device);
+            add_unavailable_entry(list, stored_device);
     }
 
     if (!sdh_audio_adapter && sound_device_count > 0)

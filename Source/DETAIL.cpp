@@ -33,15 +33,21 @@ const control_label detail_page_labels[] =
 };
 const int NUM_DETAIL_PAGE_LABELS = NUM_ELEMENTS(detail_page_labels);
 
-toggle_options_struct toggle_options[NUM_TOGGLE_OPTIONS] =
+// The value and availability of each row are its defaults until
+// compute_detail_defaults sets them from the first adapter.
+toggle_options_struct toggle_options[] =
 {
-    { IDS_DETAIL_DYNAMIC_SHADOWS, 0, 1, "Dynamic Shadows", NULL },
+    { IDS_DETAIL_DYNAMIC_SHADOWS, 0, 1, "Dynamic Shadows", NULL },       // TOGGLE_DYNAMIC_SHADOWS
 };
+static_assert(NUM_ELEMENTS(toggle_options) == NUM_TOGGLE_OPTIONS,
+              "toggle_options needs one row per name of the toggle enum in DETAIL.h, in its order");
 
-radio_options_struct radio_options[NUM_RADIO_OPTIONS] =
+radio_options_struct radio_options[] =
 {
-    { { DETAIL_ENVMAPPING_NONE, DETAIL_ENVMAPPING_SIMPLE, DETAIL_ENVMAPPING_COMPLEX }, 0, "Envmapping", NULL },
+    { { DETAIL_ENVMAPPING_NONE, DETAIL_ENVMAPPING_SIMPLE, DETAIL_ENVMAPPING_COMPLEX }, 0, "Envmapping", NULL },  // RADIO_ENVMAPPING
 };
+static_assert(NUM_ELEMENTS(radio_options) == NUM_RADIO_OPTIONS,
+              "radio_options needs one row per name of the radio enum in DETAIL.h, in its order");
 
 #define CHECK_BOX_WIDTH 13
 #define CHECK_BOX_HEIGHT 15
@@ -77,7 +83,7 @@ static const detail_defaults &get_detail_defaults(void)
             get_max_texture_width(adapter), get_max_texture_height(adapter), get_hardware_tnl_support(adapter),
             get_vertex_shader_support(adapter), get_pixel_shader_support(adapter));
         defaults_known = true;
-        toggle_options[0].available = first_adapter_defaults.dynamic_shadows_available;
+        toggle_options[TOGGLE_DYNAMIC_SHADOWS].available = first_adapter_defaults.dynamic_shadows_available;
     }
     return first_adapter_defaults;
 }
@@ -103,8 +109,8 @@ static void compute_detail_defaults(void)
     if (!needed)
         return;
     const detail_defaults &defaults = get_detail_defaults();
-    toggle_options[0].value = defaults.dynamic_shadows;
-    radio_options[0].value = defaults.envmapping;
+    toggle_options[TOGGLE_DYNAMIC_SHADOWS].value = defaults.dynamic_shadows;
+    radio_options[RADIO_ENVMAPPING].value = defaults.envmapping;
 }
 
 void init_detail_page(void)

@@ -34,11 +34,22 @@ struct radio_options_struct
     save_data_handle handle;
 };
 
-#define NUM_TOGGLE_OPTIONS 1
-#define NUM_RADIO_OPTIONS 1
+// The options by name, in the order of their tables' rows; each table has
+// one row per name (checked when DETAIL.cpp compiles), and the counts
+// follow from the names.
+enum
+{
+    TOGGLE_DYNAMIC_SHADOWS,
+    NUM_TOGGLE_OPTIONS
+};
+enum
+{
+    RADIO_ENVMAPPING,
+    NUM_RADIO_OPTIONS
+};
 
-extern toggle_options_struct toggle_options[NUM_TOGGLE_OPTIONS];
-extern radio_options_struct radio_options[NUM_RADIO_OPTIONS];
+extern toggle_options_struct toggle_options[];
+extern radio_options_struct radio_options[];
 
 void init_detail_page(void);
 // The page window's class.

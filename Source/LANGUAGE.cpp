@@ -100,10 +100,8 @@ void load_box_language(void)
                            ? find_language(value) : NULL;
     if (!row)
         row = user_default_language();
-    char path[MAX_PATH];
-    get_launcher_file_path(row->library, path, sizeof path);
     // Without it the boxes speak English until the language is chosen.
-    early_box_library = LoadLibraryA(path);
+    early_box_library = load_resource_library(row->library);
     set_message_library(early_box_library);
 }
 

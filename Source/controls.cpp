@@ -129,9 +129,10 @@ static GUID remembered_controller[MAX_PLAYERS];
 static window_control_struct window_controls[] =
 {
     WINDOW_CONTROL_PLACEHOLDERS,
-    { 3, "STATIC", "Player", 10, 10, 120, 20, WS_CHILD | WS_VISIBLE, 0, NULL },
-    { 4, "STATIC", "Controller", 10, 38, 120, 20, WS_CHILD | WS_VISIBLE, 0, NULL },
-    { 5, "STATIC", "Controller Type", 10, 66, 120, 20, WS_CHILD | WS_VISIBLE, 0, NULL },
+    // The labels end where the lists beside them begin: the room of their texts.
+    { 3, "STATIC", "Player", 10, 10, 90, 20, WS_CHILD | WS_VISIBLE, 0, NULL },
+    { 4, "STATIC", "Controller", 10, 38, 90, 20, WS_CHILD | WS_VISIBLE, 0, NULL },
+    { 5, "STATIC", "Controller Type", 10, 66, 90, 20, WS_CHILD | WS_VISIBLE, 0, NULL },
     { 6, "COMBOBOX", "", 100, 10, 233, 100, WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST | CBS_NOINTEGRALHEIGHT, 0, NULL },
     { 7, "COMBOBOX", "", 100, 38, 233, 100, WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST | CBS_NOINTEGRALHEIGHT, WS_EX_NOPARENTNOTIFY, NULL },
     { 8, "COMBOBOX", "", 100, 66, 233, 100, WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST | CBS_NOINTEGRALHEIGHT, WS_EX_NOPARENTNOTIFY, NULL },

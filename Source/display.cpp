@@ -17,8 +17,9 @@
 static window_control_struct window_controls[] =
 {
     WINDOW_CONTROL_PLACEHOLDERS,
-    { 3, "STATIC", "Display Adapter", 10, 10, 120, 20, WS_CHILD | WS_VISIBLE, 0, NULL },
-    { 4, "STATIC", "Resolution", 10, 38, 120, 20, WS_CHILD | WS_VISIBLE, 0, NULL },
+    // The labels end where the lists beside them begin: the room of their texts.
+    { 3, "STATIC", "Display Adapter", 10, 10, 115, 20, WS_CHILD | WS_VISIBLE, 0, NULL },
+    { 4, "STATIC", "Resolution", 10, 38, 115, 20, WS_CHILD | WS_VISIBLE, 0, NULL },
     { 5, "COMBOBOX", "", 125, 10, 208, 1000, WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST | CBS_NOINTEGRALHEIGHT, 0, NULL },
     { 6, "COMBOBOX", "", 125, 38, 208, 1000, WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST | CBS_NOINTEGRALHEIGHT, WS_EX_NOPARENTNOTIFY, NULL },
 };
@@ -97,12 +98,10 @@ static int select_stored_text(HWND list, const char *text)
     return (int) found;
 }
 
-// The entry of a stored adapter or mode that nothing offers now (a monitor
-// away for a day): shown with its mark and selected, so that the page shows
-// what "OK" keeps, but never stored; it goes once the player picks another.
+// The item data that marks the entry of a stored choice not available now.
 #define UNAVAILABLE_ENTRY 1
 
-static void add_unavailable_entry(HWND list, const char *stored)
+void add_unavailable_entry(HWND list, const char *stored)
 {
     char suffix[128];
     load_language_string(IDS_DISPLAY_NOT_AVAILABLE, suffix, sizeof suffix);
@@ -126,13 +125,13 @@ static void add_unavailable_entry(HWND list, const char *stored)
         SendMessageA(list, CB_SETDROPPEDWIDTH, width, 0);
 }
 
-static bool unavailable_entry_selected(HWND list)
+bool unavailable_entry_selected(HWND list)
 {
     LRESULT selection = SendMessageA(list, CB_GETCURSEL, 0, 0);
     return selection != CB_ERR && SendMessageA(list, CB_GETITEMDATA, selection, 0) == UNAVAILABLE_ENTRY;
 }
 
-static void remove_unavailable_entry(HWND list)
+void remove_unavailable_entry(HWND list)
 {
     for (int i = (int) SendMessageA(list, CB_GETCOUNT, 0, 0) - 1; i >= 0; i--)
         if (SendMessageA(list, CB_GETITEMDATA, i, 0) == UNAVAILABLE_ENTRY)

@@ -23,3 +23,12 @@ void fill_display_page(void);
 // The controls labelled from the string library, with their text ids.
 extern const control_label display_page_labels[];
 extern const int NUM_DISPLAY_PAGE_LABELS;
+
+// A stored choice that nothing offers now (a monitor away for a day, a
+// headset unplugged), in a drop-down list of the pages: an entry of its own
+// with the "(not available now)" mark, selected, so that the page shows what
+// "OK" keeps; the page never stores it, and removes it once the player picks
+// another entry.
+void add_unavailable_entry(HWND list, const char *stored);
+bool unavailable_entry_selected(HWND list);
+void remove_unavailable_entry(HWND list);

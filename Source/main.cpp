@@ -61,19 +61,20 @@ static window_control_struct window_controls[] =
     { 5, "BUTTON", RUN_GAME_TEXT, 370, 50, 80, 20, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, NULL },
 };
 
-tab_page_struct tab_pages[NUM_TAB_PAGES] =
+tab_page_struct tab_pages[] =
 {
     { 0, "Display", NULL, create_display_page, fill_display_page, init_display_page, NULL,
-      DISPLAY_PAGE_CLASS, IDS_TAB_DISPLAY, DISPLAY_ADAPTER_LIST },
+      DISPLAY_PAGE_CLASS, IDS_TAB_DISPLAY, DISPLAY_ADAPTER_LIST, display_page_labels, &NUM_DISPLAY_PAGE_LABELS },
     { 0, "Audio", NULL, create_audio_page, fill_audio_page, enumerate_sound_devices, NULL,
-      AUDIO_PAGE_CLASS, IDS_TAB_AUDIO, AUDIO_DEVICE_LIST },
+      AUDIO_PAGE_CLASS, IDS_TAB_AUDIO, AUDIO_DEVICE_LIST, audio_page_labels, &NUM_AUDIO_PAGE_LABELS },
     { 0, "Detail Level", NULL, create_detail_page, fill_detail_page, init_detail_page, NULL,
-      DETAIL_PAGE_CLASS, IDS_TAB_DETAIL, DETAIL_TOGGLE_LIST },
+      DETAIL_PAGE_CLASS, IDS_TAB_DETAIL, DETAIL_TOGGLE_LIST, detail_page_labels, &NUM_DETAIL_PAGE_LABELS },
     { 0, "Controllers", NULL, create_controls_page, fill_controls_page, init_controls_page, NULL,
-      CONTROLS_PAGE_CLASS, IDS_TAB_CONTROLLERS, PLAYER_LIST },
+      CONTROLS_PAGE_CLASS, IDS_TAB_CONTROLLERS, PLAYER_LIST, controls_page_labels, &NUM_CONTROLS_PAGE_LABELS },
     { 0, "Language Selection", NULL, create_language_page, fill_language_page, init_language, NULL,
-      LANGUAGE_PAGE_CLASS, IDS_TAB_LANGUAGE, LANGUAGE_LIST },
+      LANGUAGE_PAGE_CLASS, IDS_TAB_LANGUAGE, LANGUAGE_LIST, NULL, NULL },
 };
+static_assert(NUM_ELEMENTS(tab_pages) == NUM_TAB_PAGES, "tab_pages needs one row per page: NUM_TAB_PAGES in main.h counts them");
 
 bool register_window_class(const char *class_name, WNDPROC window_procedure, HICON icon)
 {
@@ -256,6 +257,9 @@ void fit_tab_labels(HWND tab_control)
 void insert_tab_pages(void)
 {
     SendMessageA(main_tab_control, CCM_SETUNICODEFORMAT, 1, 0);
+    // The Language Selection page's set-up labels the tabs that exist when
+    // it runs; a tab inserted after it is labelled once the last is in.
+    bool tab_after_language = false;
     for (int i = 0; i < NUM_TAB_PAGES; i++)
     {
         TCITEMA item;
@@ -263,9 +267,13 @@ void insert_tab_pages(void)
         item.mask = TCIF_TEXT;
         item.pszText = tab_pages[i].name;
         SendMessageA(main_tab_control, TCM_INSERTITEMA, i, (LPARAM) &item);
+        if (current_language_string_dll_instance)
+            tab_after_language = true;
         if (tab_pages[i].on_inserted)
             tab_pages[i].on_inserted();
     }
+    if (tab_after_language)
+        refresh_main_window_texts();
     ASSERT (current_tab_page == NULL);
     open_tab_page(0);
 }

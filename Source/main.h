@@ -115,6 +115,11 @@ struct tab_page_struct
     const char *class_name;
     int32_t label_id;
     int32_t first_control;
+    // The page's controls that take their texts from the string library
+    // (the page sets them when it is created), and how many; the language
+    // tests check each one's text and room from here.
+    const control_label *labels;
+    const int *label_count;
 };
 
 // The main window's built-in English "Run Game" label; its caption is in
@@ -125,7 +130,8 @@ extern HINSTANCE program_instance;
 extern HWND main_window;
 extern HWND main_tab_control;
 extern HWND run_game_button;
-extern tab_page_struct tab_pages[NUM_TAB_PAGES];
+// One row per page (checked when main.cpp compiles), in the tabs' order.
+extern tab_page_struct tab_pages[];
 extern tab_page_struct *current_tab_page;
 
 // Narrows the tabs' padding until every tab of the tab control shows

@@ -486,23 +486,34 @@ struct candidates
     int count;
 };
 
-// Controls that take the focus: buttons (not group boxes), lists, drop-down
-// lists and the tab strip, visible and enabled.
-static bool takes_focus(HWND window)
+// The classes of controls that take the focus besides buttons; a control
+// of another class on a page needs its class here (shell_test's
+// every_control_that_tab_stops_at_the_pad_reaches fails until it has it).
+static const char *const PAD_FOCUS_CLASSES[] =
+{
+    "ComboBox", "ListBox", "SysListView32", "SysTabControl32", "Edit",
+};
+
+bool pad_takes_focus(HWND window)
 {
     if (!IsWindowVisible(window) || !IsWindowEnabled(window))
         return false;
     if (has_class(window, "Button"))
         return (GetWindowLongA(window, GWL_STYLE) & BS_TYPEMASK) != BS_GROUPBOX;
-    return has_class(window, "ComboBox") || has_class(window, "ListBox") || has_class(window, "SysListView32")
-           || has_class(window, "SysTabControl32");
+    // The edit field inside a drop-down list is the list's.
+    if (has_class(window, "Edit") && has_class(GetParent(window), "ComboBox"))
+        return false;
+    for (const char *class_name : PAD_FOCUS_CLASSES)
+        if (has_class(window, class_name))
+            return true;
+    return false;
 }
 
 static BOOL CALLBACK collect_candidate(HWND window, LPARAM lparam)
 {
     candidates *list = (candidates *) lparam;
     RECT rect;
-    if (window == list->exclude || list->count >= MAX_CANDIDATES || !takes_focus(window)
+    if (window == list->exclude || list->count >= MAX_CANDIDATES || !pad_takes_focus(window)
         || !control_rect(window, &rect))
         return TRUE;
     list->windows[list->count] = window;

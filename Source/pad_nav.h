@@ -30,3 +30,8 @@ void pad_bindings_changed(void);
 // known pads attached now that have no device get one, so that a pad
 // plugged in again can answer what is up.
 void open_pads_plugged_meanwhile(void);
+
+// Whether the pad's directions can move the focus to the control: a
+// visible, enabled control of a class that takes the focus (a button other
+// than a group box, an edit field, a list, a drop-down list, the tab strip).
+bool pad_takes_focus(HWND control);

@@ -124,6 +124,12 @@ int main(int argc, char **argv)
     int key = capture_keyboard_key();
     report("keyboard", start, cpu_start, "Acquire keyboard", "GetDeviceData keyboard gives", "Release keyboard");
     printf("    key 0x%02x%s\n", key, key == 0x1E ? "" : " (not the key pressed)");
+    // The capture drops the captured key's own key-down message, so that it
+    // never reaches the window (Enter would start another capture): a real
+    // key posts it with the key, the double's scripted key never does.
+    printf("    (the capture then waits up to 50 ms, KEY_MESSAGE_WAIT_MS in Source/capture.cpp, for the key's\n"
+           "    own key-down message, which a real keyboard posts at once and this scripted key never posts:\n"
+           "    with a real key the result comes as soon as the input is read)\n");
 
     bool ok = key == 0x1E;
     ok &= joystick_case("joystick, centred stick", "axis 0 0 65535\naxis 4 0 65535\n");

@@ -103,16 +103,34 @@ TEST_F(audio_page_test, a_setting_stored_in_another_case_is_shown_and_changed)
     EXPECT_EQ(1, named);
 }
 
-TEST_F(audio_page_test, a_vanished_device_selects_the_first_and_keeps_the_stored_name_until_the_player_picks)
+// A stored device that is not there now (a headset unplugged) is shown as
+// the Display page shows a mode that is away: an entry of its own, marked,
+// selected, on every visit; it stays stored until the player picks another
+// device, which replaces it.
+TEST_F(audio_page_test, a_vanished_device_is_shown_marked_and_kept_until_the_player_picks)
 {
-    write_project_string("Audio Adapter", "Card Removed Last Week");
+    write_project_string("Audio Adapter", "USB Headset Unplugged");
     reload_settings();
     open(THREE_DEVICES);
-    EXPECT_EQ(0, combo_selection(control(AUDIO_DEVICE_LIST)));
-    EXPECT_EQ("Card Removed Last Week", stored_text("Audio Adapter"));
-    reopen();
-    EXPECT_EQ(0, combo_selection(control(AUDIO_DEVICE_LIST)));
+    const std::string marked = "USB Headset Unplugged (not available now)";
+    for (int visit = 0; visit < 2; visit++)
+    {
+        EXPECT_EQ((std::vector<std::string> { "Primary Sound Driver", "Speakers (Onboard)", "USB Headset", marked }),
+                  combo_entries(control(AUDIO_DEVICE_LIST))) << "visit " << visit;
+        EXPECT_EQ(marked, combo_selected_text(control(AUDIO_DEVICE_LIST))) << "visit " << visit;
+        reopen();
+    }
+    save_settings();
+    EXPECT_EQ("USB Headset Unplugged", registry_text("Audio Adapter"));
 
+    // Choosing the marked entry again stores nothing; another device
+    // replaces it, and the marked entry goes.
+    SendMessageA(page, WM_COMMAND, MAKEWPARAM(AUDIO_DEVICE_LIST, CBN_SELCHANGE), (LPARAM) control(AUDIO_DEVICE_LIST));
+    EXPECT_EQ("USB Headset Unplugged", registry_text("Audio Adapter"));
+    press_key_in(control(AUDIO_DEVICE_LIST), VK_HOME);
+    EXPECT_EQ("Primary Sound Driver", registry_text("Audio Adapter"));
+    EXPECT_EQ((std::vector<std::string> { "Primary Sound Driver", "Speakers (Onboard)", "USB Headset" }),
+              combo_entries(control(AUDIO_DEVICE_LIST)));
     press_key_in(control(AUDIO_DEVICE_LIST), VK_DOWN);
     EXPECT_EQ("Speakers (Onboard)", registry_text("Audio Adapter"));
 }

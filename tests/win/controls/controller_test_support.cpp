@@ -3,9 +3,11 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 #include <stdio.h>
+#include <string.h>
 
 #include "controls.h"
 #include "ctrl_db.h"
+#include "ctrl_def.h"
 #include "ctrl_file.h"
 #include "main.h"
 #include "REGISTRY.h"
@@ -344,4 +346,29 @@ ui_driver::ui_driver(std::function<void(void)> steps, int milliseconds)
 ui_driver::~ui_driver()
 {
     thread.join();
+}
+
+action_mapping shipped_key(int player_index, int action)
+{
+    action_mapping map[NUM_KEYBOARD_ACTIONS];
+    memcpy(map, keyboard_actions, sizeof map);
+    for (action_mapping &binding : map)
+        unbind_action(&binding);
+    load_default_mapping(map, NULL, player_index);
+    EXPECT_EQ(BUTTON, map[action].mapping_code) << "the shipped database binds no key to keyboard action " << action
+                                                << " of player " << player_index + 1;
+    return map[action];
+}
+
+std::string keyboard_binding_line(const action_mapping &binding)
+{
+    return "\t\t\"" + std::string(binding.action_name) + "\"=\"" + binding.control_name + "\"="
+           + std::to_string(binding.mapping_code) + ":" + std::to_string(binding.button_index) + "\r\n";
+}
+
+std::string scenario_key(const action_mapping &binding)
+{
+    char text[16];
+    snprintf(text, sizeof text, "0x%02X", (unsigned int) binding.button_index);
+    return text;
 }

@@ -28,6 +28,16 @@ std::string device_line(const GUID &instance, const GUID &product, const char *n
 extern const char KEYBOARD_PLAYER_LINE[];
 size_t count_of(const std::string &text, const std::string &part);
 
+// A player's keyboard binding of an action as the shipped default database
+// (the test game tree's ctrllers.cdb) gives it to a new keyboard map, and
+// its line in the data file ("\t\t\"Accelerate\"=\"Up\"=12:200\r\n"): the
+// tests take the defaults from there, not from literals of their own.
+struct action_mapping;
+action_mapping shipped_key(int player_index, int action);
+std::string keyboard_binding_line(const action_mapping &binding);
+// The key code of a binding as the double's scenario writes it ("0xC8").
+std::string scenario_key(const action_mapping &binding);
+
 // Writes the scenario and names it (and the log) in the environment, which
 // gamecfg.exe started from this process inherits.
 void write_dinput8_scenario(const std::string &text);

@@ -13,10 +13,12 @@
 #include <string>
 
 #include "controller_test_support.h"
+#include "ctrl_db.h"
 #include "controls.h"
 #include "main.h"
 #include "ctrl_cfg.h"
 #include "win_test_support.h"
+#include "text_holds.h"
 
 namespace {
 
@@ -354,7 +356,7 @@ TEST_F(controllers_come_and_go, a_pad_plugged_in_while_the_page_is_open_is_liste
     EXPECT_EQ(0, combo_selection(run.control(CONTROLLER_LIST))) << "nobody chose it yet";
 
     run.choose(CONTROLLER_LIST, 1);
-    EXPECT_NE(std::string::npos, data_file_bytes().find(player_line(1, PAD_A, 0)));
+    EXPECT_TRUE(text_holds(data_file_bytes(), player_line(1, PAD_A, 0)));
     EXPECT_EQ(guid_text(PAD_A), remembered(1));
 
     // Unplugged: the player is on the keyboard, in the list and in the
@@ -364,7 +366,7 @@ TEST_F(controllers_come_and_go, a_pad_plugged_in_while_the_page_is_open_is_liste
     EXPECT_EQ(0, combo_selection(run.control(CONTROLLER_LIST)));
     EXPECT_FALSE(IsWindowEnabled(run.control(CONTROLLER_TYPE_LIST)));
     std::string file = data_file_bytes();
-    EXPECT_NE(std::string::npos, file.find(keyboard_player_line(1))) << file;
+    EXPECT_TRUE(text_holds(file, keyboard_player_line(1))) << file;
     EXPECT_EQ(2u, count_of(file, device_line(PAD_A, MODEL, "Pad A", 0))) << file;
     EXPECT_EQ(guid_text(PAD_A), remembered(1));
 
@@ -373,7 +375,7 @@ TEST_F(controllers_come_and_go, a_pad_plugged_in_while_the_page_is_open_is_liste
     ASSERT_TRUE(run.wait_for_controllers(2));
     EXPECT_EQ(1, combo_selection(run.control(CONTROLLER_LIST))) << "chosen again";
     EXPECT_TRUE(IsWindowEnabled(run.control(CONTROLLER_TYPE_LIST)));
-    EXPECT_NE(std::string::npos, data_file_bytes().find(player_line(1, PAD_A, 0)));
+    EXPECT_TRUE(text_holds(data_file_bytes(), player_line(1, PAD_A, 0)));
     EXPECT_EQ(0, run.close());
 }
 
@@ -466,14 +468,14 @@ TEST_F(controllers_come_and_go, a_pad_away_for_one_start_is_the_players_again_at
     {
         launcher run("");
         ASSERT_TRUE(run.ready());
-        EXPECT_NE(std::string::npos, data_file_bytes().find(keyboard_player_line(1)));
+        EXPECT_TRUE(text_holds(data_file_bytes(), keyboard_player_line(1)));
         EXPECT_EQ(0, run.close());
     }
     EXPECT_EQ(guid_text(PAD_A), remembered(1));
     {
         launcher run(pad("Pad A", PAD_A));
         ASSERT_TRUE(run.ready());
-        EXPECT_NE(std::string::npos, data_file_bytes().find(player_line(1, PAD_A, 0)));
+        EXPECT_TRUE(text_holds(data_file_bytes(), player_line(1, PAD_A, 0)));
         EXPECT_EQ(1, combo_selection(run.control(CONTROLLER_LIST)));
         EXPECT_TRUE(IsWindowEnabled(run.control(CONTROLLER_TYPE_LIST)));
         // The keyboard chosen: nothing is remembered.
@@ -484,7 +486,7 @@ TEST_F(controllers_come_and_go, a_pad_away_for_one_start_is_the_players_again_at
     {
         launcher run(pad("Pad A", PAD_A));
         ASSERT_TRUE(run.ready());
-        EXPECT_NE(std::string::npos, data_file_bytes().find(keyboard_player_line(1)));
+        EXPECT_TRUE(text_holds(data_file_bytes(), keyboard_player_line(1)));
         EXPECT_EQ(0, combo_selection(run.control(CONTROLLER_LIST)));
         EXPECT_EQ(0, run.close());
     }
@@ -499,14 +501,14 @@ TEST_F(controllers_come_and_go, a_pad_named_only_by_the_file_is_remembered_while
     {
         launcher run("");
         ASSERT_TRUE(run.ready());
-        EXPECT_NE(std::string::npos, data_file_bytes().find(keyboard_player_line(1)));
+        EXPECT_TRUE(text_holds(data_file_bytes(), keyboard_player_line(1)));
         EXPECT_EQ(0, run.close());
     }
     EXPECT_EQ(guid_text(PAD_A), remembered(1));
     EXPECT_EQ("", remembered(2));
     launcher run(pad("Pad A", PAD_A));
     ASSERT_TRUE(run.ready());
-    EXPECT_NE(std::string::npos, data_file_bytes().find(player_line(1, PAD_A, 0)));
+    EXPECT_TRUE(text_holds(data_file_bytes(), player_line(1, PAD_A, 0)));
     EXPECT_EQ(0, run.close());
 }
 
@@ -517,7 +519,7 @@ TEST_F(controllers_come_and_go, the_unit_of_the_file_stands_over_a_remembered_on
     {
         launcher run(pad("Pad A", PAD_A) + pad("Pad B", PAD_B));
         ASSERT_TRUE(run.ready());
-        EXPECT_NE(std::string::npos, data_file_bytes().find(player_line(2, PAD_A, 0)));
+        EXPECT_TRUE(text_holds(data_file_bytes(), player_line(2, PAD_A, 0)));
         run.choose(PLAYER_LIST, 1);
         EXPECT_EQ(1, combo_selection(run.control(CONTROLLER_LIST)));
         EXPECT_EQ(0, run.close());
@@ -531,7 +533,7 @@ TEST_F(controllers_come_and_go, the_players_choice_follows_the_pad_to_another_po
         // The next start, on another port.
         launcher run(pad("Pad", PAD_A_PORT_2));
         ASSERT_TRUE(run.ready());
-        EXPECT_NE(std::string::npos, data_file_bytes().find(player_line(1, PAD_A_PORT_2, 1))) << data_file_bytes();
+        EXPECT_TRUE(text_holds(data_file_bytes(), player_line(1, PAD_A_PORT_2, 1))) << data_file_bytes();
         EXPECT_EQ(guid_text(PAD_A_PORT_2), remembered(1));
         EXPECT_EQ(1, combo_selection(run.control(CONTROLLER_LIST)));
         EXPECT_EQ(1, combo_selection(run.control(CONTROLLER_TYPE_LIST)));
@@ -540,7 +542,7 @@ TEST_F(controllers_come_and_go, the_players_choice_follows_the_pad_to_another_po
         ASSERT_NO_FATAL_FAILURE(run.move_pad(pad("Pad", PAD_A_PORT_3)));
         EXPECT_EQ(1, combo_selection(run.control(CONTROLLER_LIST)));
         EXPECT_EQ(1, combo_selection(run.control(CONTROLLER_TYPE_LIST)));
-        EXPECT_NE(std::string::npos, data_file_bytes().find(player_line(1, PAD_A_PORT_3, 1)));
+        EXPECT_TRUE(text_holds(data_file_bytes(), player_line(1, PAD_A_PORT_3, 1)));
         EXPECT_EQ(guid_text(PAD_A_PORT_3), remembered(1));
         EXPECT_EQ(0, run.close());
     }
@@ -571,8 +573,8 @@ TEST_F(controllers_come_and_go, two_units_of_a_model_share_no_map_that_moved)
         std::string file = data_file_bytes();
         EXPECT_EQ(2u, count_of(file, device_line(PAD_A_PORT_2, MODEL, "Pad", 2))) << file;
         EXPECT_EQ(2u, count_of(file, device_line(PAD_A_PORT_3, MODEL, "Pad", 0))) << file;
-        EXPECT_EQ(std::string::npos, file.find(file_guid(PAD_A))) << file;
-        EXPECT_NE(std::string::npos, file.find(player_line(1, PAD_A_PORT_2, 2)));
+        EXPECT_TRUE(text_lacks(file, file_guid(PAD_A))) << file;
+        EXPECT_TRUE(text_holds(file, player_line(1, PAD_A_PORT_2, 2)));
         EXPECT_EQ(0, run.close());
     }
 }
@@ -599,20 +601,20 @@ TEST_F(controllers_come_and_go, a_pad_back_on_its_first_port_is_its_players_with
                                5000)) << data_file_bytes();
         std::string file = data_file_bytes();
         EXPECT_EQ(UNBOUND_FIRST_ROW, first_action_line(file, device_line(PAD_A, MODEL, "Pad", 1))) << file;
-        EXPECT_EQ(std::string::npos, file.find(file_guid(PAD_A_PORT_2))) << "a map left on the other port: " << file;
+        EXPECT_TRUE(text_lacks(file, file_guid(PAD_A_PORT_2))) << "a map left on the other port: " << file;
         EXPECT_EQ(guid_text(PAD_A), remembered(1));
         EXPECT_EQ(0, run.close());
     }
     {
         launcher run(pad("Pad", PAD_A_PORT_2));
         ASSERT_TRUE(run.ready());
-        EXPECT_NE(std::string::npos, data_file_bytes().find(player_line(1, PAD_A_PORT_2, 1))) << data_file_bytes();
+        EXPECT_TRUE(text_holds(data_file_bytes(), player_line(1, PAD_A_PORT_2, 1))) << data_file_bytes();
         EXPECT_EQ(0, run.close());
     }
     launcher run(pad("Pad", PAD_A));
     ASSERT_TRUE(run.ready());
     std::string file = data_file_bytes();
-    EXPECT_NE(std::string::npos, file.find(player_line(1, PAD_A, 1))) << "the next start on its first port: " << file;
+    EXPECT_TRUE(text_holds(file, player_line(1, PAD_A, 1))) << "the next start on its first port: " << file;
     EXPECT_EQ(UNBOUND_FIRST_ROW, first_action_line(file, device_line(PAD_A, MODEL, "Pad", 1))) << file;
     EXPECT_EQ(1, combo_selection(run.control(CONTROLLER_LIST)));
     EXPECT_EQ(guid_text(PAD_A), remembered(1));
@@ -708,9 +710,9 @@ TEST_F(controllers_come_and_go, pads_of_one_model_are_numbered_in_the_list)
     EXPECT_EQ("Pad (3)", remote_combo_text(list, 4));
     run.choose(CONTROLLER_LIST, 4);
     std::string file = data_file_bytes();
-    EXPECT_NE(std::string::npos, file.find(player_line(1, PAD_A_PORT_3, 0))) << file;
+    EXPECT_TRUE(text_holds(file, player_line(1, PAD_A_PORT_3, 0))) << file;
     EXPECT_EQ(2u, count_of(file, device_line(PAD_A_PORT_3, MODEL, "Pad", 0))) << file;
-    EXPECT_EQ(std::string::npos, file.find("Pad (")) << file;
+    EXPECT_TRUE(text_lacks(file, "Pad (")) << file;
     EXPECT_EQ(0, run.close());
 }
 
@@ -732,8 +734,8 @@ TEST_F(controllers_come_and_go, both_players_on_one_pad_are_told_and_both_play_w
     SendMessageA(box.window, WM_COMMAND, IDOK, 0);
     EXPECT_TRUE(wait_until([&] { return find_process_boxes(run.process).empty(); }, 5000));
     std::string file = data_file_bytes();
-    EXPECT_NE(std::string::npos, file.find(player_line(1, PAD_A, 0))) << file;
-    EXPECT_NE(std::string::npos, file.find(player_line(2, PAD_A, 0))) << file;
+    EXPECT_TRUE(text_holds(file, player_line(1, PAD_A, 0))) << file;
+    EXPECT_TRUE(text_holds(file, player_line(2, PAD_A, 0))) << file;
     EXPECT_EQ(0, run.close());
 }
 
@@ -775,8 +777,9 @@ HWND process_box_with(const launcher &run, const std::string &text)
 TEST_F(controllers_come_and_go, a_pad_unplugged_names_the_keys_its_player_now_shares_once_no_box_is_up)
 {
     start_and_choose(pad("Pad A", PAD_A), 1, 1);
-    std::string shared = replaced(data_file_bytes(), "\t\t\"Accelerate\"=\"W\"=12:17\r\n",
-                                  "\t\t\"Accelerate\"=\"Up\"=12:200\r\n");
+    // The second player's Accelerate on the first player's key.
+    action_mapping first = shipped_key(0, KEYBOARD_ACCELERATE), second = shipped_key(1, KEYBOARD_ACCELERATE);
+    std::string shared = replaced(data_file_bytes(), keyboard_binding_line(second), keyboard_binding_line(first));
     ASSERT_TRUE(write_file_bytes(data_file_path(), shared));
 
     launcher run(pad("Pad A", PAD_A));
@@ -793,7 +796,8 @@ TEST_F(controllers_come_and_go, a_pad_unplugged_names_the_keys_its_player_now_sh
     EXPECT_EQ(1u, find_process_boxes(run.process).size()) << "a second box over the first";
     SendMessageA(box, WM_COMMAND, IDOK, 0);
 
-    const std::string named = "Player 2 also plays on the keyboard and uses these keys too:\n\n\"Up\" (Accelerate)\n\n"
+    const std::string named = "Player 2 also plays on the keyboard and uses these keys too:\n\n\""
+                              + std::string(first.control_name) + "\" (Accelerate)\n\n"
                               "Both cars answer these keys. The bindings are kept as they are.";
     HWND notice = NULL;
     EXPECT_TRUE(wait_until([&] { return (notice = process_box_with(run, named)) != NULL; }, 5000))
@@ -805,7 +809,7 @@ TEST_F(controllers_come_and_go, a_pad_unplugged_names_the_keys_its_player_now_sh
     EXPECT_TRUE(wait_until([&] { return find_process_boxes(run.process).empty(); }, 5000)) << "named twice";
     Sleep(700);
     EXPECT_TRUE(find_process_boxes(run.process).empty()) << "named twice";
-    EXPECT_NE(std::string::npos, data_file_bytes().find(keyboard_player_line(1)));
+    EXPECT_TRUE(text_holds(data_file_bytes(), keyboard_player_line(1)));
     EXPECT_EQ(0, run.close());
 }
 
@@ -819,7 +823,7 @@ TEST_F(controllers_come_and_go, a_chosen_pad_installed_but_unplugged_is_neither_
     EXPECT_EQ(2, combo_count(run.control(CONTROLLER_LIST)));
     EXPECT_EQ("Pad B", remote_combo_text(run.control(CONTROLLER_LIST), 1));
     EXPECT_EQ(0, combo_selection(run.control(CONTROLLER_LIST)));
-    EXPECT_NE(std::string::npos, data_file_bytes().find(keyboard_player_line(1))) << data_file_bytes();
+    EXPECT_TRUE(text_holds(data_file_bytes(), keyboard_player_line(1))) << data_file_bytes();
     EXPECT_EQ(guid_text(PAD_A), remembered(1)) << "remembered while it is away";
     EXPECT_EQ(0, run.close());
 }
@@ -833,7 +837,7 @@ TEST_F(controllers_come_and_go, a_remembered_pad_padded_with_nuls_is_the_players
     write_project_value("Player 2 Controller", REG_SZ, guid_text(PAD_A) + std::string("\0\0\0", 3));
     launcher run(pad("Pad A", PAD_A));
     ASSERT_TRUE(run.ready());
-    EXPECT_NE(std::string::npos, data_file_bytes().find(player_line(2, PAD_A, 0))) << data_file_bytes();
+    EXPECT_TRUE(text_holds(data_file_bytes(), player_line(2, PAD_A, 0))) << data_file_bytes();
     EXPECT_EQ(0, run.close());
 }
 

@@ -16,6 +16,7 @@
 #include "ctrl_file.h"
 #include "main.h"
 #include "win_test_support.h"
+#include "text_holds.h"
 
 namespace {
 
@@ -41,6 +42,13 @@ void bind_button(action_mapping *action, int button)
     snprintf(action->control_name, sizeof action->control_name, "Button %d", button);
     action->mapping_code = 12;
     action->button_index = button;
+}
+
+// The first player's Accelerate key as the shipped database binds it.
+const action_mapping &accelerate_key(void)
+{
+    static const action_mapping key = shipped_key(0, KEYBOARD_ACCELERATE);
+    return key;
 }
 
 void bind_key(action_mapping *action, int code, const char *name)
@@ -81,7 +89,7 @@ TEST_F(controllers_page, a_controller_installed_but_not_attached_is_not_listed)
     ASSERT_EQ(1, attached_joystick_count);
     EXPECT_STREQ("Pad A", attached_joysticks[0].product_name);
     EXPECT_EQ(2, combo_count(page_control(CONTROLLER_LIST)));
-    EXPECT_EQ(std::string::npos, data_file_bytes().find(file_guid(PAD_B)));
+    EXPECT_TRUE(text_lacks(data_file_bytes(), file_guid(PAD_B)));
 }
 
 TEST_F(controllers_page, without_game_controllers_only_the_keyboard_is_offered)
@@ -105,7 +113,7 @@ TEST_F(controllers_page, without_game_controllers_only_the_keyboard_is_offered)
     EXPECT_EQ(2u, count_of(file, KEYBOARD_PLAYER_LINE));
     EXPECT_EQ(2u, count_of(file, "\tJOYSTICK MAPPINGS:0\r\n"));
     // The first player's keyboard defaults from the database.
-    EXPECT_NE(std::string::npos, file.find("\t\t\"Accelerate\"=\"Up\"=12:200\r\n"));
+    EXPECT_TRUE(text_holds(file, keyboard_binding_line(accelerate_key())));
 }
 
 TEST_F(controllers_page, second_players_choice_survives_switching_players)
@@ -135,8 +143,8 @@ TEST_F(controllers_page, second_players_choice_survives_switching_players)
     EXPECT_TRUE(IsWindowEnabled(types));
 
     std::string file = data_file_bytes();
-    EXPECT_NE(std::string::npos, file.find("PLAYER 2:\"" + file_guid(PAD_B) + "\":1\r\n")) << file;
-    EXPECT_NE(std::string::npos, file.find("PLAYER 1" + std::string(KEYBOARD_PLAYER_LINE)));
+    EXPECT_TRUE(text_holds(file, "PLAYER 2:\"" + file_guid(PAD_B) + "\":1\r\n")) << file;
+    EXPECT_TRUE(text_holds(file, "PLAYER 1" + std::string(KEYBOARD_PLAYER_LINE)));
 
     // Back to the keyboard is written at once too.
     choose_combo(controllers, 0);
@@ -255,7 +263,7 @@ TEST_F(controllers_page, a_chosen_controller_that_is_gone_leaves_the_player_on_t
 {
     restart_controllers(controller_line("Pad A", PAD_A, UNKNOWN_MODEL));
     choose_combo(page_control(CONTROLLER_LIST), 1);
-    ASSERT_NE(std::string::npos, data_file_bytes().find("PLAYER 1:\"" + file_guid(PAD_A) + "\":0\r\n"));
+    ASSERT_TRUE(text_holds(data_file_bytes(), "PLAYER 1:\"" + file_guid(PAD_A) + "\":0\r\n"));
 
     restart_controllers("");
     EXPECT_EQ(nullptr, players_joystick[0]);
@@ -294,7 +302,7 @@ TEST_F(controllers_page, bindings_follow_a_pad_to_another_port)
     EXPECT_EQ(0u, count_of(file, device_line(PAD_A, UNKNOWN_MODEL, "Pad", 1)));
     EXPECT_EQ(2u, count_of(file, device_line(PAD_A_MOVED, UNKNOWN_MODEL, "Pad", 1)));
     size_t moved = file.find(device_line(PAD_A_MOVED, UNKNOWN_MODEL, "Pad", 1));
-    EXPECT_NE(std::string::npos, file.find("\t\t\t\"Accelerate\"=\"Button 5\"=12:5\r\n", moved));
+    EXPECT_TRUE(text_holds(file, "\t\t\t\"Accelerate\"=\"Button 5\"=12:5\r\n", moved));
     EXPECT_LT(file.find("\t\t\t\"Accelerate\"=\"Button 5\"=12:5\r\n", moved), file.find("PLAYER 2:"));
     // "Load Default Mapping" still loads the database's defaults.
     SendMessageA(page_control(LOAD_DEFAULTS_BUTTON), BM_CLICK, 0, 0);
@@ -377,8 +385,8 @@ TEST_F(controllers_page, load_default_mapping_on_a_pad_that_only_sdls_database_k
     EXPECT_EQ(11, actions[JOYSTICK_PAUSE_MENU].button_index);
     EXPECT_EQ(-1, actions[JOYSTICK_CHANGE_VIEW].mapping_code);
     std::string file = data_file_bytes();
-    EXPECT_NE(std::string::npos, file.find("\t\t\t\"Change View\"=\"UNMAPPED\"=-1:-1\r\n"));
-    EXPECT_NE(std::string::npos, file.find("\t\t\t\"Accelerate\"=\"Button 9\"=12:9\r\n"));
+    EXPECT_TRUE(text_holds(file, "\t\t\t\"Change View\"=\"UNMAPPED\"=-1:-1\r\n"));
+    EXPECT_TRUE(text_holds(file, "\t\t\t\"Accelerate\"=\"Button 9\"=12:9\r\n"));
 }
 
 TEST_F(controllers_page, load_default_mapping_that_cannot_be_written_says_so_before_its_box)
@@ -402,7 +410,7 @@ TEST_F(controllers_page, load_default_mapping_that_cannot_be_written_says_so_bef
               "the game.", boxes[0].text);
     EXPECT_EQ("The default mapping has been loaded.", boxes[1].text);
     EXPECT_EQ(before, data_file_bytes());
-    EXPECT_EQ(0xC8, keys[0].button_index);   // the defaults are loaded all the same
+    EXPECT_EQ(accelerate_key().button_index, keys[0].button_index);   // the defaults are loaded all the same
 }
 
 TEST_F(controllers_page, load_default_mapping_of_the_keyboard_restores_the_players_block)
@@ -417,7 +425,7 @@ TEST_F(controllers_page, load_default_mapping_of_the_keyboard_restores_the_playe
     EXPECT_STREQ("W", keys[0].control_name);
     EXPECT_EQ(1u, recorded_boxes().size());
     std::string file = data_file_bytes();
-    EXPECT_NE(std::string::npos, file.find("\t\t\"Accelerate\"=\"W\"=12:17\r\n", file.find("PLAYER 2:")));
+    EXPECT_TRUE(text_holds(file, "\t\t\"Accelerate\"=\"W\"=12:17\r\n", file.find("PLAYER 2:")));
 }
 
 TEST_F(controllers_page, a_damaged_data_file_is_kept_before_it_is_rewritten)
@@ -462,7 +470,7 @@ TEST_F(controllers_page, a_failed_listing_keeps_the_controllers_listed_before)
     EXPECT_EQ(&attached_joysticks[0], players_joystick[0]);
     EXPECT_EQ(2, combo_count(page_control(CONTROLLER_LIST)));
     EXPECT_EQ(1, combo_selection(page_control(CONTROLLER_LIST)));
-    EXPECT_NE(std::string::npos, data_file_bytes().find("PLAYER 1:\"" + file_guid(PAD_A) + "\":0\r\n"));
+    EXPECT_TRUE(text_holds(data_file_bytes(), "PLAYER 1:\"" + file_guid(PAD_A) + "\":0\r\n"));
 }
 
 TEST_F(controllers_page, configure_controls_opens_the_players_map_and_writes_the_file_after)
@@ -489,7 +497,7 @@ TEST_F(controllers_page, configure_controls_opens_the_players_map_and_writes_the
     EXPECT_EQ(NUM_JOYSTICK_ACTIONS, rows);
     EXPECT_TRUE(main_disabled);
     EXPECT_TRUE(IsWindowEnabled(main_window));
-    EXPECT_NE(std::string::npos, data_file_bytes().find("\t\t\t\"Pause Menu\"=\"Button 31\"=12:31\r\n"));
+    EXPECT_TRUE(text_holds(data_file_bytes(), "\t\t\t\"Pause Menu\"=\"Button 31\"=12:31\r\n"));
 }
 
 // Choosing the keyboard beside a player who is on it already names the
@@ -505,7 +513,8 @@ TEST_F(controllers_page, choosing_the_keyboard_beside_a_keyboard_player_names_th
     };
     const choice_case cases[] = {
         { "the first player on the keyboard", false,
-          { { "Player 1 also plays on the keyboard and uses these keys too:\n\n\"Up\" (Accelerate)\n\n"
+          { { "Player 1 also plays on the keyboard and uses these keys too:\n\n\"" + std::string(accelerate_key().control_name)
+              + "\" (Accelerate)\n\n"
               "Both cars answer these keys. The bindings are kept as they are.", MAIN_WINDOW_CAPTION, main_window } } },
         { "the first player on a pad", true, {} },
     };
@@ -520,7 +529,8 @@ TEST_F(controllers_page, choosing_the_keyboard_beside_a_keyboard_player_names_th
             choose_combo(controllers, 1);
         choose_combo(players, 1);
         choose_combo(controllers, 2);
-        bind_key(&get_keyboard_action_map(1, NULL)[KEYBOARD_BRAKE], 0xC8, "Up");   // on the first player's Accelerate key
+        bind_key(&get_keyboard_action_map(1, NULL)[KEYBOARD_BRAKE], accelerate_key().button_index,
+                 accelerate_key().control_name);   // on the first player's Accelerate key
         clear_recorded_boxes();
 
         choose_combo(controllers, 0);
@@ -535,8 +545,10 @@ TEST_F(controllers_page, choosing_the_keyboard_beside_a_keyboard_player_names_th
         EXPECT_EQ(nullptr, players_joystick[1]) << c.what;
         EXPECT_EQ(0, combo_selection(controllers)) << c.what;
         std::string file = data_file_bytes();
-        EXPECT_NE(std::string::npos, file.find("PLAYER 2" + std::string(KEYBOARD_PLAYER_LINE))) << c.what;
-        EXPECT_NE(std::string::npos, file.find("\t\t\"Brake\"=\"Up\"=12:200\r\n")) << c.what;
+        EXPECT_TRUE(text_holds(file, "PLAYER 2" + std::string(KEYBOARD_PLAYER_LINE))) << c.what;
+        action_mapping brake = get_keyboard_action_map(1, NULL)[KEYBOARD_BRAKE];
+        EXPECT_TRUE(text_holds(file, keyboard_binding_line(brake))) << c.what;
+        EXPECT_EQ(accelerate_key().button_index, brake.button_index) << c.what;
     }
 }
 
@@ -560,8 +572,8 @@ TEST_F(controllers_page, choosing_the_other_players_pad_names_it_and_the_choice_
     EXPECT_EQ(main_window, boxes[0].owner);
     EXPECT_EQ(players_joystick[0], players_joystick[1]);
     std::string file = data_file_bytes();
-    EXPECT_NE(std::string::npos, file.find("PLAYER 1:\"" + file_guid(PAD_B) + "\":0\r\n")) << file;
-    EXPECT_NE(std::string::npos, file.find("PLAYER 2:\"" + file_guid(PAD_B) + "\":0\r\n")) << file;
+    EXPECT_TRUE(text_holds(file, "PLAYER 1:\"" + file_guid(PAD_B) + "\":0\r\n")) << file;
+    EXPECT_TRUE(text_holds(file, "PLAYER 2:\"" + file_guid(PAD_B) + "\":0\r\n")) << file;
 
     // The same pad chosen again, or a switch of the player shown, says nothing more.
     clear_recorded_boxes();

@@ -12,8 +12,10 @@
 
 #include "controller_test_support.h"
 #include "controls.h"
+#include "ctrl_db.h"
 #include "main.h"
 #include "win_test_support.h"
+#include "text_holds.h"
 
 namespace {
 
@@ -21,9 +23,13 @@ namespace {
 const int CONTROLLERS_TAB = 3;
 // FIRST_START_PAD as the data file writes it.
 const char PAD_IN_FILE[] = "PLAYER 1:\"61453,4660,22136,0,0,0,0,0,0,0,5\":0\r\n";
-// Player 2's Accelerate key: W by default, Z as the player has it.
-const char PLAYER_2_DEFAULT_ACCELERATE[] = "\"Accelerate\"=\"W\"=12:17";
-const char PLAYER_2_ACCELERATE[] = "\"Accelerate\"=\"Z\"=12:44";
+// Player 2's Accelerate line: as the shipped database binds it, and with
+// Z as the player has it.
+std::string player_2_default_accelerate(void)
+{
+    return keyboard_binding_line(shipped_key(1, KEYBOARD_ACCELERATE));
+}
+const char PLAYER_2_ACCELERATE[] = "\t\t\"Accelerate\"=\"Z\"=12:44\r\n";
 
 // Where player 2's keyboard bindings begin in the file.
 size_t player_2_keys(const std::string &file)
@@ -104,7 +110,7 @@ TEST_F(data_file_end_to_end, a_pad_named_with_a_line_feed_keeps_its_bindings_ove
     file = replaced(file, "PLAYER 1:\"0000000000,00000,0000,000,0,00,00,00,00,0,0\":-1\r\n", PAD_IN_FILE);
     size_t keys = player_2_keys(file);
     ASSERT_NE(std::string::npos, keys);
-    file = file.substr(0, keys) + replaced(file.substr(keys), PLAYER_2_DEFAULT_ACCELERATE, PLAYER_2_ACCELERATE);
+    file = file.substr(0, keys) + replaced(file.substr(keys), player_2_default_accelerate(), PLAYER_2_ACCELERATE);
     ASSERT_TRUE(write_file_bytes(path, file));
     // An older backup, which must survive whatever happens.
     ASSERT_TRUE(write_file_bytes(path + ".bak", "an older backup"));
@@ -115,9 +121,9 @@ TEST_F(data_file_end_to_end, a_pad_named_with_a_line_feed_keeps_its_bindings_ove
         EXPECT_EQ(std::vector<std::string>{}, start(&main));
         close(main);
         std::string bytes = data_file_bytes();
-        EXPECT_NE(std::string::npos, bytes.find(PAD_IN_FILE));
-        EXPECT_NE(std::string::npos, bytes.find(":\"Pad Broken Name\":0\r\n"));
-        EXPECT_NE(std::string::npos, bytes.find(PLAYER_2_ACCELERATE, player_2_keys(bytes)));
+        EXPECT_TRUE(text_holds(bytes, PAD_IN_FILE));
+        EXPECT_TRUE(text_holds(bytes, ":\"Pad Broken Name\":0\r\n"));
+        EXPECT_TRUE(text_holds(bytes, PLAYER_2_ACCELERATE, player_2_keys(bytes)));
         EXPECT_EQ("an older backup", read_file_bytes(path + ".bak"));
         EXPECT_FALSE(file_exists(path + ".bak2"));
     }
@@ -213,7 +219,7 @@ TEST_F(data_file_end_to_end, an_unreadable_file_is_read_again_before_a_change)
     size_t keys = player_2_keys(file);
     ASSERT_NE(std::string::npos, keys);
     // The player's own bindings.
-    const std::string players = file.substr(0, keys) + replaced(file.substr(keys), PLAYER_2_DEFAULT_ACCELERATE,
+    const std::string players = file.substr(0, keys) + replaced(file.substr(keys), player_2_default_accelerate(),
                                                                  PLAYER_2_ACCELERATE);
     for (const unreadable_case &c : cases)
     {
@@ -244,7 +250,7 @@ TEST_F(data_file_end_to_end, an_unreadable_file_is_read_again_before_a_change)
         choose_controller(main, 1);
         EXPECT_TRUE(wait_until([&] { return read_file_bytes(path).find(PAD_IN_FILE) != std::string::npos; }, 5000));
         std::string written = read_file_bytes(path);
-        EXPECT_NE(std::string::npos, written.find(PLAYER_2_ACCELERATE, player_2_keys(written))) << written;
+        EXPECT_TRUE(text_holds(written, PLAYER_2_ACCELERATE, player_2_keys(written))) << written;
         EXPECT_FALSE(file_exists(path + ".bak"));
         EXPECT_TRUE(find_process_boxes(launcher).empty());
         close(main);
@@ -279,7 +285,7 @@ TEST_F(data_file_end_to_end, a_file_held_at_the_start_and_at_a_change_is_kept_be
     EXPECT_EQ(players, read_file_bytes(path + ".bak"));
     SendMessageA(box.window, WM_COMMAND, IDOK, 0);
     EXPECT_EQ(0, wait_for_exit(launcher, 15000));
-    EXPECT_NE(std::string::npos, data_file_bytes().find(PAD_IN_FILE));
+    EXPECT_TRUE(text_holds(data_file_bytes(), PAD_IN_FILE));
 }
 
 // Held by a program that reads it (the game, a virus scanner) when a change
@@ -315,7 +321,7 @@ TEST_F(data_file_end_to_end, a_write_that_failed_is_tried_again_until_the_end)
     CloseHandle(hold);
     PostMessageA(main, WM_COMMAND, MAIN_OK_BUTTON, 0);
     EXPECT_EQ(0, wait_for_exit(launcher, 15000));
-    EXPECT_NE(std::string::npos, data_file_bytes().find(PAD_IN_FILE));
+    EXPECT_TRUE(text_holds(data_file_bytes(), PAD_IN_FILE));
     EXPECT_FALSE(file_exists(path + ".new"));
 }
 
@@ -392,7 +398,7 @@ TEST_F(data_file_end_to_end, a_file_cut_while_open_gets_back_the_launchers_bindi
     std::string file = data_file_bytes();
     size_t keys = player_2_keys(file);
     ASSERT_NE(std::string::npos, keys);
-    file = file.substr(0, keys) + replaced(file.substr(keys), PLAYER_2_DEFAULT_ACCELERATE, PLAYER_2_ACCELERATE);
+    file = file.substr(0, keys) + replaced(file.substr(keys), player_2_default_accelerate(), PLAYER_2_ACCELERATE);
     ASSERT_TRUE(write_file_bytes(path, file));
     // Read again as it is now.
     PostMessageA(main, WM_DEVICECHANGE, DBT_DEVNODES_CHANGED, 0);
@@ -411,8 +417,8 @@ TEST_F(data_file_end_to_end, a_file_cut_while_open_gets_back_the_launchers_bindi
         foreign_box box = {};
         ASSERT_TRUE(wait_for_process_box(launcher, 10000, &box));
         EXPECT_EQ(0u, box.text.rfind("Error in controller data file: \"" + path + "\"", 0)) << box.text;
-        EXPECT_NE(std::string::npos, box.text.find("\n\nThe damaged file is kept as \"" + backup +
-                                                   "\". The launcher writes the bindings it had.")) << box.text;
+        EXPECT_TRUE(text_holds(box.text, "\n\nThe damaged file is kept as \"" + backup +
+                                   "\". The launcher writes the bindings it had.")) << box.text;
         SendMessageA(box.window, WM_COMMAND, IDOK, 0);
         EXPECT_TRUE(wait_until([&] { return data_file_bytes() == file; }, 5000));
         EXPECT_EQ(cuts[i], read_file_bytes(backup));
@@ -556,7 +562,7 @@ TEST_F(data_file_end_to_end, a_file_changed_while_open_is_read_again_and_kept_un
     std::string file = data_file_bytes();
     size_t keys = player_2_keys(file);
     ASSERT_NE(std::string::npos, keys);
-    std::string outside = file.substr(0, keys) + replaced(file.substr(keys), PLAYER_2_DEFAULT_ACCELERATE,
+    std::string outside = file.substr(0, keys) + replaced(file.substr(keys), player_2_default_accelerate(),
                                                           PLAYER_2_ACCELERATE);
     ASSERT_TRUE(write_file_bytes(path, outside));
 
@@ -571,7 +577,7 @@ TEST_F(data_file_end_to_end, a_file_changed_while_open_is_read_again_and_kept_un
     choose_controller(main, 1);
     EXPECT_TRUE(wait_until([&] { return read_file_bytes(path).find(PAD_IN_FILE) != std::string::npos; }, 5000));
     std::string written = read_file_bytes(path);
-    EXPECT_NE(std::string::npos, written.find(PLAYER_2_ACCELERATE, player_2_keys(written))) << written;
+    EXPECT_TRUE(text_holds(written, PLAYER_2_ACCELERATE, player_2_keys(written))) << written;
     EXPECT_EQ(restored, read_file_bytes(path + ".bak"));
     EXPECT_TRUE(find_process_boxes(launcher).empty());
     close(main);

@@ -17,6 +17,7 @@
 #include "ctrl_file.h"
 #include "main.h"
 #include "win_test_support.h"
+#include "text_holds.h"
 
 namespace {
 
@@ -310,7 +311,7 @@ TEST_P(shared_key_end_to_end, a_key_the_other_player_uses_is_named_and_both_keep
     size_t second_player = file.find("PLAYER 2:");
     size_t first = file.find(binding);
     EXPECT_LT(first, second_player) << file;
-    EXPECT_NE(std::string::npos, file.find(binding, second_player)) << file;
+    EXPECT_TRUE(text_holds(file, binding, second_player)) << file;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -364,7 +365,7 @@ TEST_F(second_player_on_a_pad, ok_closes_without_a_box)
              PAD.Data4[3], PAD.Data4[4], PAD.Data4[5], PAD.Data4[6], PAD.Data4[7]);
     std::string file = read_file_bytes(path);
     file = replaced(file, "PLAYER 2:\"0000000000,00000,0000,000,0,00,00,00,00,0,0\":-1\r\n", pad_line);
-    file = replaced(file, "\t\t\"Accelerate\"=\"Up\"=12:200\r\n", "\t\t\"Accelerate\"=\"W\"=12:17\r\n");
+    file = replaced(file, keyboard_binding_line(shipped_key(0, KEYBOARD_ACCELERATE)), "\t\t\"Accelerate\"=\"W\"=12:17\r\n");
     ASSERT_TRUE(write_file_bytes(path, file));
 
     main = start_launcher(launcher, path);
@@ -381,7 +382,7 @@ TEST_F(second_player_on_a_pad, ok_closes_without_a_box)
     size_t second_player = file.find(pad_line);
     EXPECT_NE(std::string::npos, second_player) << "the second player is still on the pad:\n" << file;
     EXPECT_LT(file.find("\t\t\"Accelerate\"=\"W\"=12:17\r\n"), second_player) << file;
-    EXPECT_NE(std::string::npos, file.find("\t\t\"Accelerate\"=\"W\"=12:17\r\n", second_player)) << file;
+    EXPECT_TRUE(text_holds(file, "\t\t\"Accelerate\"=\"W\"=12:17\r\n", second_player)) << file;
 }
 
 // A captured key held past the keyboard's repeat delay: its repeats are
@@ -434,7 +435,7 @@ TEST_F(keyboard_end_to_end, remove_mapping_during_a_capture_does_nothing)
     xdotool("key Escape");
     EXPECT_TRUE(wait_until([&] { return IsWindowEnabled(assign) != FALSE; }, 5000)) << "the capture did not end";
     Sleep(300);
-    EXPECT_EQ("Up", remote_list_text(list, 0, 1));
+    EXPECT_EQ(shipped_key(0, KEYBOARD_ACCELERATE).control_name, remote_list_text(list, 0, 1));
     EXPECT_NE(nullptr, config_window_of(launcher));
 }
 
@@ -536,7 +537,7 @@ TEST_F(keyboard_end_to_end, the_windows_buttons_are_reached_by_tab_and_pressed_b
     EXPECT_TRUE(wait_until([&] { return config_window_of(launcher) == NULL; }, 5000)) << "OK did not close";
     PostMessageA(main, WM_CLOSE, 0, 0);
     EXPECT_EQ(0, wait_for_exit(launcher, 15000));
-    EXPECT_NE(std::string::npos, read_file_bytes(path).find("\t\t\"Accelerate\"=\"J\"=12:36\r\n"));
+    EXPECT_TRUE(text_holds(read_file_bytes(path), "\t\t\"Accelerate\"=\"J\"=12:36\r\n"));
 }
 
 // "End task" posts WM_CLOSE to the main window: the configuration window
@@ -548,7 +549,7 @@ TEST_F(keyboard_end_to_end, closing_the_main_window_closes_the_configuration_win
     type_in_a_capture(window, "j");
     PostMessageA(main, WM_CLOSE, 0, 0);
     EXPECT_EQ(0, wait_for_exit(launcher, 15000));
-    EXPECT_NE(std::string::npos, read_file_bytes(path).find("\t\t\"Accelerate\"=\"J\"=12:36\r\n"));
+    EXPECT_TRUE(text_holds(read_file_bytes(path), "\t\t\"Accelerate\"=\"J\"=12:36\r\n"));
 }
 
 // A quit that reaches the thread while a capture waits (here posted from
@@ -558,7 +559,7 @@ TEST_F(keyboard_end_to_end, a_quit_during_a_capture_ends_the_launcher)
     ASSERT_TRUE(start_a_capture(window)) << "no capture started";
     PostThreadMessageA(launcher.info.dwThreadId, WM_QUIT, 0, 0);
     EXPECT_EQ(0, wait_for_exit(launcher, 15000));
-    EXPECT_NE(std::string::npos, read_file_bytes(path).find("\t\t\"Accelerate\"=\"Up\"=12:200\r\n"));
+    EXPECT_TRUE(text_holds(read_file_bytes(path), keyboard_binding_line(shipped_key(0, KEYBOARD_ACCELERATE))));
 }
 
 // Typing into the Controllers page's lists chooses nothing: they are lists

@@ -13,6 +13,7 @@
 #include "ctrl_cfg.h"
 #include "main.h"
 #include "win_test_support.h"
+#include "text_holds.h"
 
 namespace {
 
@@ -731,7 +732,7 @@ TEST_F(pad_navigation, a_listing_closes_an_open_list_and_back_restores_nothing_o
     Sleep(500);
     EXPECT_EQ(0, (int) SendMessageA(controllers, CB_GETCURSEL, 0, 0)) << "a row of the old list";
     EXPECT_FALSE(dropped(controllers));
-    EXPECT_NE(std::string::npos, data_file_bytes().find(std::string("PLAYER 1") + KEYBOARD_PLAYER_LINE))
+    EXPECT_TRUE(text_holds(data_file_bytes(), std::string("PLAYER 1") + KEYBOARD_PLAYER_LINE))
         << data_file_bytes();
 }
 

@@ -79,9 +79,10 @@ TEST(controllers_screenshots, page_window_and_prompt)
     // player's Accelerate key.
     choose_combo(page_control(7), 0);
     action_mapping *brake = &get_keyboard_action_map(1, NULL)[KEYBOARD_BRAKE];
-    strcpy(brake->control_name, "Up");
-    brake->mapping_code = 12;
-    brake->button_index = 0xC8;
+    action_mapping accelerate = shipped_key(0, KEYBOARD_ACCELERATE);
+    strcpy(brake->control_name, accelerate.control_name);
+    brake->mapping_code = accelerate.mapping_code;
+    brake->button_index = accelerate.button_index;
     configure(NULL, 0, [](HWND) {
         Sleep(300);
         save_screenshot("ctrl_cfg_keyboard_shared_key");

@@ -162,6 +162,13 @@ void repaint(HWND window)
     Sleep(200);
 }
 
+// The first player's Accelerate key as the shipped database binds it.
+const action_mapping &accelerate_key(void)
+{
+    static const action_mapping key = shipped_key(0, KEYBOARD_ACCELERATE);
+    return key;
+}
+
 void bind_key(action_mapping *action, int code, const char *name)
 {
     action->mapping_code = 12;
@@ -245,7 +252,8 @@ TEST_F(configuration_window, opens_centred_over_the_disabled_main_window)
     EXPECT_EQ(0x21u, ex_style & 0x21u);
     EXPECT_EQ(std::vector<std::string>({ "Controller Configuration", "Assign Control", "Remove Mapping", "OK",
                                          "Action", "Control", std::to_string(NUM_KEYBOARD_ACTIONS),
-                                         "Accelerate|Up", "Pause Menu|Escape" }),
+                                         std::string("Accelerate|") + accelerate_key().control_name,
+                                         std::string("Pause Menu|") + shipped_key(0, KEYBOARD_PAUSE_MENU).control_name }),
               texts);
     EXPECT_TRUE(IsWindowEnabled(main_window));
     EXPECT_EQ(main_window, GetForegroundWindow());
@@ -356,7 +364,7 @@ TEST_F(configuration_window, second_player_rows_are_grey_and_refuse_assign)
 
 TEST_F(configuration_window, two_actions_on_one_key_turn_red_and_block_ok)
 {
-    write_dinput8_scenario(stick_scenario("key 0xC8 down\n"));   // Up: Accelerate's key
+    write_dinput8_scenario(stick_scenario("key " + scenario_key(accelerate_key()) + " down\n"));   // Accelerate's key
     row_pixels red_before = {}, red_after = {}, other = {}, red_after_remove = {};
     bool open_after_ok = false;
     configure(NULL, 0, [&](HWND window) {
@@ -380,15 +388,15 @@ TEST_F(configuration_window, two_actions_on_one_key_turn_red_and_block_ok)
         red_after_remove = read_row(window, 0);
         press_keys({ VK_ESCAPE });
     });
-    EXPECT_EQ(0, red_before.reddish);
-    EXPECT_GT(red_after.reddish, 10);
-    EXPECT_EQ(0, other.reddish);
-    EXPECT_TRUE(open_after_ok);
-    EXPECT_EQ(0, red_after_remove.reddish);
-    EXPECT_EQ(std::vector<std::string>({ "Two actions share one control:\n\n\"Up\" (Accelerate and Brake)" }),
+    EXPECT_EQ(0, red_before.reddish) << "red pixels in row 0 (Accelerate) before any key was shared";
+    EXPECT_GT(red_after.reddish, 10) << "red pixels in row 0 (Accelerate), whose key row 1 (Brake) took: it is drawn red";
+    EXPECT_EQ(0, other.reddish) << "red pixels in row 2, which shares no key";
+    EXPECT_TRUE(open_after_ok) << "OK closed the window with two actions on one key";
+    EXPECT_EQ(0, red_after_remove.reddish) << "red pixels in row 0 after row 1's binding was removed";
+    EXPECT_EQ(std::vector<std::string>({ "Two actions share one control:\n\n\"" + std::string(accelerate_key().control_name) + "\" (Accelerate and Brake)" }),
               box_texts());
     EXPECT_EQ(-1, keyboard_map(0)[1].mapping_code);
-    EXPECT_EQ(0xC8, keyboard_map(0)[0].button_index);
+    EXPECT_EQ(accelerate_key().button_index, keyboard_map(0)[0].button_index);
 }
 
 TEST_F(configuration_window, three_actions_on_one_key_flag_the_first_two)
@@ -407,9 +415,9 @@ TEST_F(configuration_window, three_actions_on_one_key_flag_the_first_two)
         Sleep(200);
         press_keys({ VK_ESCAPE });
     });
-    EXPECT_GT(rows[0].reddish, 10);
-    EXPECT_GT(rows[1].reddish, 10);
-    EXPECT_EQ(0, rows[2].reddish);
+    EXPECT_GT(rows[0].reddish, 10) << "red pixels in row 2, the first of three actions on Q: it is drawn red";
+    EXPECT_GT(rows[1].reddish, 10) << "red pixels in row 5, the second of three actions on Q: it is drawn red";
+    EXPECT_EQ(0, rows[2].reddish) << "red pixels in row 7, the third action on Q, which the check does not flag";
     EXPECT_EQ(std::vector<std::string>({ "Two actions share one control:\n\n\"Q\" (Change View and Steer Left)" }),
               box_texts());
 }
@@ -418,14 +426,14 @@ TEST_F(configuration_window, three_actions_on_one_key_flag_the_first_two)
 TEST_F(configuration_window, the_conflict_warning_is_worded_in_the_chosen_language)
 {
     action_mapping *map = keyboard_map(0);
-    bind_key(&map[KEYBOARD_BRAKE], 0xC8, "Up");
+    bind_key(&map[KEYBOARD_BRAKE], accelerate_key().button_index, accelerate_key().control_name);
     select_language(1);
     configure(NULL, 0, [&](HWND window) {
         SendMessageA(item(window, OK_BUTTON), BM_CLICK, 0, 0);
         press_keys({ VK_ESCAPE });
     });
     select_language(0);
-    EXPECT_EQ(std::vector<std::string>({ "Zwei Aktionen haben dieselbe Belegung:\n\n\"Up\" (Gas geben und Bremsen)" }),
+    EXPECT_EQ(std::vector<std::string>({ "Zwei Aktionen haben dieselbe Belegung:\n\n\"" + std::string(accelerate_key().control_name) + "\" (Gas geben und Bremsen)" }),
               box_texts());
 }
 
@@ -435,7 +443,7 @@ TEST_F(configuration_window, the_conflict_warning_is_worded_in_the_chosen_langua
 // with the other player's action, and every binding stays.
 TEST_F(configuration_window, keys_the_other_keyboard_player_uses_are_blue_and_named_on_closing)
 {
-    bind_key(&keyboard_map(1)[KEYBOARD_BRAKE], 0xC8, "Up");              // the second player's Brake on Accelerate's key
+    bind_key(&keyboard_map(1)[KEYBOARD_BRAKE], accelerate_key().button_index, accelerate_key().control_name);              // the second player's Brake on Accelerate's key
     bind_key(&keyboard_map(1)[KEYBOARD_LOOK_BEHIND], 0x2C, "Z");         // and Look Behind on Z,
     bind_key(&keyboard_map(0)[KEYBOARD_CHANGE_VIEW], 0x2C, "Z");         // which Change View
     bind_key(&keyboard_map(0)[KEYBOARD_HANDBRAKE], 0x2C, "Z");           // and Handbrake use here
@@ -461,27 +469,28 @@ TEST_F(configuration_window, keys_the_other_keyboard_player_uses_are_blue_and_na
         PostMessageA(window, WM_CLOSE, 0, 0);
         closed = wait_until([&] { return !IsWindow(window); }, 3000);
     });
-    EXPECT_GT(shared.bluish, 10);
-    EXPECT_EQ(0, shared.reddish);
-    EXPECT_EQ(0, ordinary.bluish);
-    EXPECT_LT(ordinary.darkest, 100);
+    EXPECT_GT(shared.bluish, 10) << "blue pixels in the Accelerate row, whose key the other player uses: it is drawn blue";
+    EXPECT_EQ(0, shared.reddish) << "red pixels in the Accelerate row, which no action of this map shares";
+    EXPECT_EQ(0, ordinary.bluish) << "blue pixels in the Brake row, which shares nothing";
+    EXPECT_LT(ordinary.darkest, 100) << "the darkest pixel of the Brake row: its text is black";
     for (const row_pixels &row : twice)
     {
-        EXPECT_GT(row.reddish, 10);
-        EXPECT_EQ(0, row.bluish);
+        EXPECT_GT(row.reddish, 10) << "red pixels in a row of a key bound twice in this map: it is drawn red";
+        EXPECT_EQ(0, row.bluish) << "blue pixels in a row of a key bound twice in this map: red wins over blue";
     }
-    EXPECT_GT(shared_after_remove.bluish, 10);
+    EXPECT_GT(shared_after_remove.bluish, 10) << "blue pixels in the Change View row once its twin was removed: "
+                                                 "the other player's key makes it blue";
     EXPECT_TRUE(closed);
     ASSERT_EQ(1u, recorded_boxes().size());
     EXPECT_EQ("Player 2 also plays on the keyboard and uses these keys too:\n\n"
-              "\"Up\" (Brake)\n\"Z\" (Look Behind)\n\n"
+              "\"" + std::string(accelerate_key().control_name) + "\" (Brake)\n\"Z\" (Look Behind)\n\n"
               "Both cars answer these keys. The bindings are kept as they are.",
               recorded_boxes()[0].text);
     EXPECT_EQ(config, recorded_boxes()[0].owner);
     EXPECT_EQ(MAIN_WINDOW_CAPTION, recorded_boxes()[0].title);
-    EXPECT_EQ(0xC8, keyboard_map(0)[KEYBOARD_ACCELERATE].button_index);
+    EXPECT_EQ(accelerate_key().button_index, keyboard_map(0)[KEYBOARD_ACCELERATE].button_index);
     EXPECT_EQ(0x2C, keyboard_map(0)[KEYBOARD_CHANGE_VIEW].button_index);
-    EXPECT_EQ(0xC8, keyboard_map(1)[KEYBOARD_BRAKE].button_index);
+    EXPECT_EQ(accelerate_key().button_index, keyboard_map(1)[KEYBOARD_BRAKE].button_index);
     EXPECT_EQ(0x2C, keyboard_map(1)[KEYBOARD_LOOK_BEHIND].button_index);
 }
 
@@ -490,7 +499,7 @@ TEST_F(configuration_window, keys_the_other_keyboard_player_uses_are_blue_and_na
 // which gives the main window back.
 TEST_F(configuration_window, ok_sent_from_another_thread_ends_the_window_after_the_box)
 {
-    bind_key(&keyboard_map(1)[KEYBOARD_BRAKE], 0xC8, "Up");
+    bind_key(&keyboard_map(1)[KEYBOARD_BRAKE], accelerate_key().button_index, accelerate_key().control_name);
     DWORD launcher_thread = GetCurrentThreadId();
     bool closed = false, loop_ended = false;
     configure(NULL, 0, [&](HWND window) {
@@ -510,7 +519,7 @@ TEST_F(configuration_window, ok_sent_from_another_thread_ends_the_window_after_t
 // are nobody's business.
 TEST_F(configuration_window, with_the_other_player_on_a_pad_shared_keys_are_ordinary)
 {
-    bind_key(&keyboard_map(1)[1], 0xC8, "Up");
+    bind_key(&keyboard_map(1)[KEYBOARD_BRAKE], accelerate_key().button_index, accelerate_key().control_name);
     players_joystick[1] = &attached_joysticks[0];
     row_pixels row = {};
     bool closed_by_ok = false;
@@ -522,8 +531,8 @@ TEST_F(configuration_window, with_the_other_player_on_a_pad_shared_keys_are_ordi
         closed_by_ok = wait_until([&] { return !IsWindow(window); }, 3000);
     });
     players_joystick[1] = NULL;
-    EXPECT_EQ(0, row.bluish);
-    EXPECT_LT(row.darkest, 100);
+    EXPECT_EQ(0, row.bluish) << "blue pixels in the Accelerate row, whose key only a player on a pad has";
+    EXPECT_LT(row.darkest, 100) << "the darkest pixel of the Accelerate row: its text is black";
     EXPECT_TRUE(closed_by_ok);
     EXPECT_TRUE(box_texts().empty());
 }

@@ -160,9 +160,12 @@ TEST_F(detail_page_test, texts_come_from_the_string_library)
 {
     start(CAPABLE);
     char text[64] = "";
-    SendMessageA(control(DETAIL_TOGGLE_LIST), LB_GETTEXT, 0, (LPARAM) text);
-    EXPECT_STREQ("Dynamic Shadows", text);
-    EXPECT_EQ(1, (int) SendMessageA(control(DETAIL_TOGGLE_LIST), LB_GETCOUNT, 0, 0));
+    ASSERT_EQ(NUM_TOGGLE_OPTIONS, (int) SendMessageA(control(DETAIL_TOGGLE_LIST), LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < NUM_TOGGLE_OPTIONS; i++)
+    {
+        SendMessageA(control(DETAIL_TOGGLE_LIST), LB_GETTEXT, i, (LPARAM) text);
+        EXPECT_STREQ(toggle_options[i].name, text) << "item " << i;
+    }
     GetWindowTextA(control(DETAIL_ENVMAPPING_GROUP), text, sizeof text);
     EXPECT_STREQ("Environment Mapping", text);
     GetWindowTextA(control(DETAIL_ENVMAPPING_COMPLEX), text, sizeof text);

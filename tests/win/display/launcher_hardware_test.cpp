@@ -103,8 +103,12 @@ struct launcher_test : ::testing::Test
         ASSERT_TRUE(main != NULL);
     }
     // Opens each of the first three pages as a click on its tab does and
-    // saves a screenshot of it.
-    void open_pages_and_take_pictures(const char *scenario_name)
+    // saves a screenshot of it that shows the scenario's case: pictures[i]
+    // is the drop-down list to show open on page i, NO_LIST for the page as
+    // it opens, NO_PICTURE where the page shows nothing of the case (it
+    // would be the picture of another scenario).
+    enum { NO_LIST = 0, NO_PICTURE = -1 };
+    void open_pages_and_take_pictures(const char *scenario_name, const int (&pictures)[3])
     {
         HWND tab = child_of_class(main, "SysTabControl32");
         ASSERT_TRUE(tab != NULL);
@@ -115,7 +119,20 @@ struct launcher_test : ::testing::Test
             EXPECT_TRUE(page != NULL) << tab_pages[i].class_name;
             pump_messages(300);
             EXPECT_TRUE(find_process_boxes(process).empty()) << tab_pages[i].class_name;
+            if (pictures[i] == NO_PICTURE || !page)
+                continue;
+            HWND list = pictures[i] == NO_LIST ? NULL : GetDlgItem(page, pictures[i]);
+            if (list)
+            {
+                // Off the list, whose row under the mouse would look chosen.
+                SetCursorPos(0, 0);
+                SendMessageA(list, CB_SHOWDROPDOWN, TRUE, 0);
+                EXPECT_TRUE(pump_until([&] { return SendMessageA(list, CB_GETDROPPEDSTATE, 0, 0) != 0; }, 5000))
+                    << tab_pages[i].class_name << ": list " << pictures[i] << " did not open";
+            }
             save_screenshot((page_short_name(i) + "_page_" + scenario_name).c_str());
+            if (list)
+                SendMessageA(list, CB_SHOWDROPDOWN, FALSE, 0);
         }
         // The other pages open without a box as well.
         for (int i = 3; i < NUM_TAB_PAGES; i++)
@@ -156,7 +173,8 @@ TEST_F(launcher_test, wine_devices)
     EXPECT_EQ(0, combo_selection(GetDlgItem(page, DISPLAY_ADAPTER_LIST)));
     EXPECT_EQ(resolutions, entries(GetDlgItem(page, DISPLAY_RESOLUTION_LIST)));
     EXPECT_GE(combo_selection(GetDlgItem(page, DISPLAY_RESOLUTION_LIST)), 0);
-    open_pages_and_take_pictures("wine");
+    // Wine's own modes and sound devices.
+    open_pages_and_take_pictures("wine", { DISPLAY_RESOLUTION_LIST, AUDIO_DEVICE_LIST, NO_LIST });
     close();
 }
 
@@ -180,7 +198,9 @@ TEST_F(launcher_test, two_adapters_and_a_vanished_sound_card)
                                           "800 x 600 x 32" }),
               entries(GetDlgItem(page, DISPLAY_RESOLUTION_LIST)));
     EXPECT_EQ(0, combo_selection(GetDlgItem(page, DISPLAY_RESOLUTION_LIST)));
-    open_pages_and_take_pictures("two_adapters");
+    // Both adapters, the unplugged headset marked, the first adapter's
+    // detail defaults.
+    open_pages_and_take_pictures("two_adapters", { DISPLAY_ADAPTER_LIST, AUDIO_DEVICE_LIST, NO_LIST });
 
     // Start-up saved the detail defaults of the first adapter.
     DWORD shadows = 9, envmapping = 9;
@@ -249,7 +269,9 @@ TEST_F(launcher_test, wrong_typed_settings_give_way_to_the_pages_defaults)
         write_project_value(setting.name, setting.stored_type, setting.stored);
 
     start();
-    open_pages_and_take_pictures("wrong_types");
+    // The defaults chosen in the lists; the Detail Level page's defaults are
+    // those of two_adapters.
+    open_pages_and_take_pictures("wrong_types", { DISPLAY_RESOLUTION_LIST, AUDIO_DEVICE_LIST, NO_PICTURE });
     PostMessageA(GetDlgItem(main, MAIN_OK_BUTTON), BM_CLICK, 0, 0);
     EXPECT_EQ(0, wait_for_exit(process, 20000));
     for (const auto &setting : settings)
@@ -309,7 +331,8 @@ TEST_F(launcher_test, values_too_big_for_the_store_do_not_stop_the_launcher_and_
     write_project_value(long_name.c_str(), REG_SZ, string_bytes("kept"));
 
     start();
-    open_pages_and_take_pictures("big_values");
+    // Nothing of the case shows on a page: no pictures.
+    open_pages_and_take_pictures("big_values", { NO_PICTURE, NO_PICTURE, NO_PICTURE });
     PostMessageA(GetDlgItem(main, MAIN_OK_BUTTON), BM_CLICK, 0, 0);
     EXPECT_EQ(0, wait_for_exit(process, 20000));
     EXPECT_TRUE(project_value_is("Lap Records", REG_BINARY, record));

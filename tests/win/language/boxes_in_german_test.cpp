@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <tlhelp32.h>
 #include <stdio.h>
 #include <string.h>
 #include <string>
+#include <vector>
 
 #include "controller_test_support.h"
 #include "main.h"
@@ -36,6 +38,22 @@ size_t longest_run(const std::string &text)
         longest = run > longest ? run : longest;
     }
     return longest;
+}
+
+// The modules (laid out as programs) that a process has loaded; a library
+// mapped as a data file is none of them.
+std::vector<std::string> loaded_modules(DWORD process_id)
+{
+    std::vector<std::string> names;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, process_id);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return names;
+    MODULEENTRY32 module;
+    module.dwSize = sizeof module;
+    for (BOOL more = Module32First(snapshot, &module); more; more = Module32Next(snapshot, &module))
+        names.push_back(module.szModule);
+    CloseHandle(snapshot);
+    return names;
 }
 
 struct german_boxes : testing::Test
@@ -83,6 +101,13 @@ TEST_F(german_boxes, a_damaged_data_file)
               data_file_path() + ".bak\" gesichert. Was nicht gelesen werden konnte, erh\xE4" "lt die "
               "Standardbelegung.", box.text);
     EXPECT_EQ(GERMAN_CAPTION, box.title);
+    // The box comes before the Language Selection page's set-up: its texts
+    // are from the library that start-up maps for its boxes, as a data file
+    // like every string library.
+    std::vector<std::string> modules = loaded_modules(launcher.info.dwProcessId);
+    EXPECT_FALSE(modules.empty()) << "no module list of the launcher";
+    for (const std::string &name : modules)
+        EXPECT_NE(0, lstrcmpiA(name.c_str(), "str_ger.dll")) << "str_ger.dll is loaded as a program, not mapped as a data file";
     close_box(box);
 }
 

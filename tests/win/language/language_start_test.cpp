@@ -63,7 +63,12 @@ void expect_main_window_in(HWND main_window, const char *library)
     std::vector<std::string> labels = tab_labels(main_window);
     ASSERT_EQ(labels.size(), (size_t) NUM_TAB_PAGES);
     for (int i = 0; i < NUM_TAB_PAGES; i++)
-        EXPECT_EQ(labels[i], library_text(library, tab_pages[i].label_id)) << library << ", tab " << i;
+        EXPECT_EQ(labels[i], library_text(library, tab_pages[i].label_id))
+            << library << ", tab " << i << " (text id " << tab_pages[i].label_id << ")"
+            << (labels[i] == tab_pages[i].name && strcmp(library, "str_eng.dll") != 0
+                    ? ": it still shows its built-in English, so it was not relabelled from the library "
+                      "(refresh_main_window_texts, from the language's set-up and select_language)"
+                    : "");
     EXPECT_EQ(window_text_of(run_game_button_of(main_window)), library_text(library, IDS_MAIN_RUN_GAME)) << library;
     EXPECT_EQ(window_text_of(main_window), library_text(library, IDS_MAIN_CAPTION)) << library;
 }
@@ -258,14 +263,15 @@ TEST_F(language_page, the_other_pages_show_the_texts_of_the_chosen_library)
         control_label label;
     };
     std::vector<page_label> labels;
-    for (int i = 0; i < NUM_AUDIO_PAGE_LABELS; i++)
-        labels.push_back({ 1, AUDIO_PAGE_CLASS, audio_page_labels[i] });
-    for (int i = 0; i < NUM_AUDIO_CHECK_BOXES; i++)
-        labels.push_back({ 1, AUDIO_PAGE_CLASS, audio_check_boxes[i].label });
-    for (int i = 0; i < NUM_DETAIL_PAGE_LABELS; i++)
-        labels.push_back({ 2, DETAIL_PAGE_CLASS, detail_page_labels[i] });
-    for (int i = 0; i < NUM_CONTROLS_PAGE_LABELS; i++)
-        labels.push_back({ 3, CONTROLS_PAGE_CLASS, controls_page_labels[i] });
+    // The Display page is the first page; the other tests show it.
+    for (int tab = 1; tab < NUM_TAB_PAGES; tab++)
+    {
+        for (int i = 0; tab_pages[tab].labels && i < *tab_pages[tab].label_count; i++)
+            labels.push_back({ tab, tab_pages[tab].class_name, tab_pages[tab].labels[i] });
+        if (strcmp(tab_pages[tab].class_name, AUDIO_PAGE_CLASS) == 0)
+            for (int i = 0; i < NUM_AUDIO_CHECK_BOXES; i++)
+                labels.push_back({ tab, AUDIO_PAGE_CLASS, audio_check_boxes[i].label });
+    }
     ASSERT_NO_FATAL_FAILURE(start(7));
     HWND page = NULL;
     int open = -1;
@@ -283,10 +289,16 @@ TEST_F(language_page, the_other_pages_show_the_texts_of_the_chosen_library)
         EXPECT_EQ(window_text_of(GetDlgItem(page, control)), german)
             << label.page_class << ", control " << control;
     }
-    // The Detail Level page's list item too.
-    page = open_tab(main_window, 2, DETAIL_PAGE_CLASS);
+    // The Detail Level page's list items too.
+    int detail_tab = 0;
+    while (detail_tab < NUM_TAB_PAGES - 1 && strcmp(tab_pages[detail_tab].class_name, DETAIL_PAGE_CLASS) != 0)
+        detail_tab++;
+    page = open_tab(main_window, detail_tab, DETAIL_PAGE_CLASS);
     ASSERT_TRUE(page);
-    EXPECT_EQ(list_box_items(GetDlgItem(page, DETAIL_TOGGLE_LIST)), std::vector<std::string> { library_text("str_ger.dll", IDS_DETAIL_DYNAMIC_SHADOWS) });
+    std::vector<std::string> options;
+    for (int i = 0; i < NUM_TOGGLE_OPTIONS; i++)
+        options.push_back(library_text("str_ger.dll", toggle_options[i].string_id));
+    EXPECT_EQ(list_box_items(GetDlgItem(page, DETAIL_TOGGLE_LIST)), options);
     close_launcher();
 }
 

@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "MISC.h"
 #include "main.h"
@@ -41,10 +42,20 @@ HMODULE load_library(const char *library)
 // own tables give it (none where the English library's text is ours).
 typedef std::map<int, std::set<std::string>> program_texts;
 
-void add_labels(program_texts &texts, const control_label *labels, int count)
+// Every control that takes its text from the string library: each page's
+// labels (its row of tab_pages), the Audio check boxes and the Controller
+// Configuration window's buttons.
+std::vector<control_label> labelled_controls()
 {
-    for (int i = 0; i < count; i++)
-        texts[labels[i].string_id].insert(labels[i].control->text);
+    std::vector<control_label> labels;
+    for (int page = 0; page < NUM_TAB_PAGES; page++)
+        for (int i = 0; tab_pages[page].labels && i < *tab_pages[page].label_count; i++)
+            labels.push_back(tab_pages[page].labels[i]);
+    for (int i = 0; i < NUM_AUDIO_CHECK_BOXES; i++)
+        labels.push_back(audio_check_boxes[i].label);
+    for (int i = 0; i < NUM_CTRL_CFG_LABELS; i++)
+        labels.push_back(ctrl_cfg_labels[i]);
+    return labels;
 }
 
 program_texts texts_of_the_program()
@@ -55,15 +66,10 @@ program_texts texts_of_the_program()
     texts[IDS_MAIN_RUN_GAME].insert(RUN_GAME_TEXT);
     texts[IDS_MAIN_CAPTION].insert(MAIN_WINDOW_CAPTION);
     texts[IDS_NO_ADAPTER].insert(NO_ADAPTER_TEXT);
-    add_labels(texts, display_page_labels, NUM_DISPLAY_PAGE_LABELS);
-    add_labels(texts, audio_page_labels, NUM_AUDIO_PAGE_LABELS);
-    for (int i = 0; i < NUM_AUDIO_CHECK_BOXES; i++)
-        add_labels(texts, &audio_check_boxes[i].label, 1);
-    add_labels(texts, detail_page_labels, NUM_DETAIL_PAGE_LABELS);
-    add_labels(texts, controls_page_labels, NUM_CONTROLS_PAGE_LABELS);
-    add_labels(texts, ctrl_cfg_labels, NUM_CTRL_CFG_LABELS);
-    for (const toggle_options_struct &option : toggle_options)
-        texts[option.string_id].insert(option.name);
+    for (const control_label &label : labelled_controls())
+        texts[label.string_id].insert(label.control->text);
+    for (int i = 0; i < NUM_TOGGLE_OPTIONS; i++)
+        texts[toggle_options[i].string_id].insert(toggle_options[i].name);
     for (const controller_type_text &type : controller_type_texts)
         texts[type.string_id].insert(type.english);
     for (const action_mapping &action : keyboard_actions)
@@ -200,34 +206,54 @@ TEST(string_libraries, english_is_the_program_wording)
     FreeLibrary(module);
 }
 
-// Room that each control gives its text, in pixels at the shared font:
-// labels up to the control beside them, the box of a check box or radio
-// button, the borders of buttons, the list view's cell padding.
+// Room that each text has, in pixels at the shared font.
 struct text_room
 {
     int id;
     int width;
     const char *suffix;     // what the program appends to the text
+    std::string where;      // what bounds it, for a failure
 };
 
+// What a check box's or radio button's box and its gap take of the
+// control's width, a push button's borders, a group box's frame ends.
+const int CHECK_BOX_MARK = 18;
+const int PUSH_BUTTON_BORDERS = 8;
+const int GROUP_BOX_ENDS = 16;
+
+// The room a labelled control gives its text, from its row of the control
+// table: a label its width (up to the control beside it), a button its
+// width less its borders or its box.
+int room_of(const window_control_struct *control)
+{
+    if (strcmp(control->class_name, "BUTTON") != 0)
+        return control->width;
+    switch (control->style & BS_TYPEMASK)
+    {
+    case BS_PUSHBUTTON:
+    case BS_DEFPUSHBUTTON:
+        return control->width - PUSH_BUTTON_BORDERS;
+    case BS_GROUPBOX:
+        return control->width - GROUP_BOX_ENDS;
+    default:
+        return control->width - CHECK_BOX_MARK;
+    }
+}
+
+// The texts that no labelled control holds.
 const text_room LABEL_ROOMS[] =
 {
-    { IDS_MAIN_RUN_GAME, 72, "" },                                      // "Run Game" button, 80 wide
-    { IDS_DISPLAY_ADAPTER, 115, "" }, { IDS_DISPLAY_RESOLUTION, 115, "" },                   // Display labels up to the lists
-    { IDS_AUDIO_DEVICE, 140, "" },                                     // Audio label
-    { IDS_AUDIO_NO_DEVICE, 140, "" },                                  // the device list's hint, 165 wide
-    { IDS_DETAIL_DYNAMIC_SHADOWS, 104, "" },                                     // Detail list item, from x = 18
-    { IDS_DETAIL_ENVMAPPING, 184, "" },                                     // group box frame
-    { IDS_DETAIL_ENVMAPPING_NONE, 172, "" }, { IDS_DETAIL_ENVMAPPING_SIMPLE, 172, "" }, { IDS_DETAIL_ENVMAPPING_COMPLEX, 172, "" }, // radio buttons
-    { IDS_CONTROLS_PLAYER, 90, "" }, { IDS_CONTROLS_CONTROLLER, 90, "" }, { IDS_CONTROLS_CONTROLLER_TYPE, 90, "" },    // Controllers labels up to the lists
-    { IDS_CONTROLS_PLAYER_1, 208, "" }, { IDS_CONTROLS_PLAYER_2, 208, "" }, { IDS_CONTROLS_KEYBOARD, 208, "" },    // Controllers lists, 233 wide
-    { IDS_CONTROLS_CONFIGURE, 192, "" }, { IDS_CONTROLS_LOAD_DEFAULTS, 192, "" },                   // Controllers buttons
-    { IDS_CTRL_CFG_ASSIGN, 192, "" }, { IDS_CTRL_CFG_REMOVE, 172, "" },                   // Controller Configuration buttons
-    { IDS_CTRL_CFG_ACTION_COLUMN, 216, "" }, { IDS_CTRL_CFG_CONTROL_COLUMN, 136, "" },                   // column headers
+    { IDS_MAIN_RUN_GAME, 72, "", "the \"Run Game\" button, 80 wide" },
+    { IDS_AUDIO_NO_DEVICE, 140, "", "the Audio page's device list, 165 wide" },
+    { IDS_CONTROLS_PLAYER_1, 208, "", "the Controllers page's player list, 233 wide" },
+    { IDS_CONTROLS_PLAYER_2, 208, "", "the Controllers page's player list, 233 wide" },
+    { IDS_CONTROLS_KEYBOARD, 208, "", "the Controllers page's controller list, 233 wide" },
+    { IDS_CTRL_CFG_ACTION_COLUMN, 216, "", "the Controller Configuration window's action column" },
+    { IDS_CTRL_CFG_CONTROL_COLUMN, 136, "", "the Controller Configuration window's control column" },
 };
 
-// What a check box's box and its gap take of the control's width.
-const int CHECK_BOX_MARK = 18;
+// A Detail Level list item, from x = 18 of the 130-wide list.
+const int TOGGLE_ITEM_ROOM = 104;
 
 // The Controller Configuration window's two columns.
 const int ACTION_COLUMN_ROOM = 216;
@@ -252,34 +278,37 @@ const int TEXTS_WITHOUT_ROOM[] =
     IDS_BOX_KEEP_AGAIN, IDS_BOX_READ_ONLY,                // the data file's box parts
 };
 
-// Every room by text id: the labels above, the Audio check boxes by their
-// controls' widths, and the rows of the program's tables that fill the
+// Every room by text id: the texts above, the labelled controls by their
+// rows of the control tables, the Detail Level list items, and the rows of the program's tables that fill the
 // Controllers lists and the two columns.
 std::map<int, text_room> text_rooms()
 {
     std::map<int, text_room> rooms;
     for (const text_room &room : LABEL_ROOMS)
         rooms[room.id] = room;
-    for (int i = 0; i < NUM_AUDIO_CHECK_BOXES; i++)
-    {
-        const control_label &label = audio_check_boxes[i].label;
-        rooms[label.string_id] = { label.string_id, label.control->width - CHECK_BOX_MARK, "" };
-    }
+    for (const control_label &label : labelled_controls())
+        rooms[label.string_id] = { label.string_id, room_of(label.control), "",
+                                   std::string("the ") + label.control->class_name + " control \"" + label.control->text
+                                   + "\" (row " + std::to_string(label.control->enum_value) + " of its table, "
+                                   + std::to_string(label.control->width) + " wide)" };
+    for (int i = 0; i < NUM_TOGGLE_OPTIONS; i++)
+        rooms[toggle_options[i].string_id] = { toggle_options[i].string_id, TOGGLE_ITEM_ROOM, "",
+                                               "an item of the Detail Level page's options list" };
     for (const controller_type_text &type : controller_type_texts)
-        rooms[type.string_id] = { type.string_id, 208, "" };
+        rooms[type.string_id] = { type.string_id, 208, "", "the Controllers page's controller type list" };
     for (const action_mapping &action : keyboard_actions)
-        rooms[action.string_id] = { (int) action.string_id, ACTION_COLUMN_ROOM, "" };
+        rooms[action.string_id] = { (int) action.string_id, ACTION_COLUMN_ROOM, "", "the action column" };
     for (const action_mapping &action : joystick_actions)
-        rooms[action.string_id] = { (int) action.string_id, ACTION_COLUMN_ROOM, "" };
+        rooms[action.string_id] = { (int) action.string_id, ACTION_COLUMN_ROOM, "", "the action column" };
     for (int i = 0; i < NUM_KEY_TABLE_ENTRIES; i++)
         if (key_table[i].string_id != IDS_NONE)
-            rooms[key_table[i].string_id] = { key_table[i].string_id, CONTROL_COLUMN_ROOM, "" };
+            rooms[key_table[i].string_id] = { key_table[i].string_id, CONTROL_COLUMN_ROOM, "", "the control column" };
     for (int code = 0; code < NUM_MAPPING_CODES; code++)
     {
         // An axis half carries its sign; a button its number.
         const char *suffix = code <= AXIS_SLIDER_1 ? " +" : code == BUTTON ? " 127" : "";
         int id = joystick_control_table[code].string_id;
-        rooms[id] = { id, CONTROL_COLUMN_ROOM, suffix };
+        rooms[id] = { id, CONTROL_COLUMN_ROOM, suffix, "the control column" };
     }
     return rooms;
 }
@@ -343,6 +372,13 @@ std::wstring library_wide_text(HMODULE module, int id)
     return text;
 }
 
+std::string utf8(const std::wstring &text)
+{
+    char buffer[1024];
+    int length = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), (int) text.size(), buffer, sizeof buffer, NULL, NULL);
+    return std::string(buffer, length > 0 ? length : 0);
+}
+
 class shared_font_test : public testing::Test
 {
 protected:
@@ -391,7 +427,9 @@ TEST_F(shared_font_test, translations_fit_their_controls)
             std::wstring text = library_wide_text(module, room.id);
             for (const char *c = room.suffix; *c; c++)
                 text += (WCHAR) *c;
-            EXPECT_LE(text_width(text), room.width) << library << ", id " << room.id;
+            EXPECT_LE(text_width(text), room.width)
+                << library << ", id " << room.id << ": \"" << utf8(text) << "\" is " << text_width(text)
+                << " pixels wide; " << room.where << " gives it " << room.width;
         }
         FreeLibrary(module);
     }

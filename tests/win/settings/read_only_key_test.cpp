@@ -21,6 +21,7 @@
 #include "language_test_support.h"
 #include "main.h"
 #include "win_test_support.h"
+#include "text_holds.h"
 
 namespace {
 
@@ -187,7 +188,7 @@ TEST_F(read_only_key, before_the_start_one_box_in_the_players_language_and_ok_wr
                                                  "\"Player 2 Controller\"" }),
                       answer_box(language));
             ASSERT_NE(nullptr, main);
-            EXPECT_NE(std::string::npos, data_file_bytes().find("PLAYER 1:")) << "no controller data file";
+            EXPECT_TRUE(text_holds(data_file_bytes(), "PLAYER 1:")) << "no controller data file";
             EXPECT_FALSE(project_value_exists("Envmapping"));
         }
         press_ok_and_see_it_close();
@@ -276,7 +277,7 @@ TEST_F(read_only_key, a_listing_that_cannot_store_the_choice_tells_once_it_has_w
     PostMessageA(main, WM_DEVICECHANGE, DBT_DEVNODES_CHANGED, 0);
     foreign_box box = {};
     ASSERT_TRUE(wait_for_process_box(launcher, 20000, &box));
-    EXPECT_NE(std::string::npos, data_file_bytes().find("PLAYER 1:\"" + file_guid(port_2) + "\":0\r\n"))
+    EXPECT_TRUE(text_holds(data_file_bytes(), "PLAYER 1:\"" + file_guid(port_2) + "\":0\r\n"))
         << data_file_bytes();
     EXPECT_EQ(std::vector<std::string>{ "\"Player 1 Controller\"" }, answer_box(ENGLISH));
 }
@@ -297,7 +298,7 @@ TEST_F(read_only_key, ok_on_a_key_that_takes_nothing_tells_and_closes)
     PostMessageA(GetDlgItem(main, MAIN_OK_BUTTON), BM_CLICK, 0, 0);
     ASSERT_TRUE(wait_for_process_box(launcher, 20000, &box));
     EXPECT_EQ(0u, box.text.find("Failed to write ")) << box.text;
-    EXPECT_NE(std::string::npos, box.text.find("\"Enable Sound\"")) << box.text;
+    EXPECT_TRUE(text_holds(box.text, "\"Enable Sound\"")) << box.text;
     EXPECT_EQ(box.text.size() - strlen("\nThe game goes on reading the values stored before."),
               box.text.rfind("\nThe game goes on reading the values stored before.")) << box.text;
     SendMessageA(box.window, WM_COMMAND, IDOK, 0);

@@ -117,7 +117,7 @@ TEST(diagnostics_death, fatal_error_inside_a_pages_creation_shows_one_box)
                 "BOX: Failed to create audio window \\(8\\)\\s*$");
 }
 
-tab_page_struct broken_page = { 0, "Broken", (HWND) (INT_PTR) 0x1234, NULL, NULL, NULL, NULL, NULL, 0, 0 };
+tab_page_struct broken_page = { 0, "Broken", (HWND) (INT_PTR) 0x1234, NULL, NULL, NULL, NULL, NULL, 0, 0, NULL, NULL };
 
 void fail_with_a_broken_page_open(void)
 {

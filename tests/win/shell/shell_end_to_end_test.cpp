@@ -8,6 +8,7 @@
 
 #include "win_test_support.h"
 #include "main.h"
+#include "text_holds.h"
 
 namespace {
 
@@ -116,7 +117,7 @@ TEST_F(shell_end_to_end, run_game_starts_the_game_in_the_launchers_folder)
                            10000));
     char config[MAX_PATH];
     GetFullPathNameA(test_program_folder().c_str(), MAX_PATH, config, NULL);
-    EXPECT_NE(std::string::npos, log.find("folder [" + std::string(config) + "]")) << log;
+    EXPECT_TRUE(text_holds(log, "folder [" + std::string(config) + "]")) << log;
     EXPECT_TRUE(find_process_boxes(launcher).empty());
     close();
 }

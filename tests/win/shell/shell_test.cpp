@@ -14,6 +14,7 @@
 #include "controls.h"
 #include "display.h"
 #include "main.h"
+#include "pad_nav.h"
 #include "string_ids.h"
 #include "win_test_support.h"
 
@@ -115,7 +116,7 @@ TEST_F(launcher, main_window_is_centred_with_its_tabs_and_buttons)
         EXPECT_EQ(742, rect.right);
         EXPECT_EQ(492, rect.bottom);
     }
-    EXPECT_EQ(5, TabCtrl_GetItemCount(main_tab_control));
+    EXPECT_EQ(NUM_TAB_PAGES, TabCtrl_GetItemCount(main_tab_control));
     char caption[64];
     GetWindowTextA(GetDlgItem(main_window, MAIN_OK_BUTTON), caption, sizeof caption);
     EXPECT_STREQ("OK", caption);
@@ -186,6 +187,42 @@ TEST_F(launcher, a_control_that_goes_under_the_focus_hands_it_to_the_nearest)
     run_launcher_messages(50);
 }
 
+// A control that Tab stops at, the pad reaches too: on every page, and a
+// control of each class that a control table can name (a new page's edit
+// field, say).
+TEST_F(launcher, every_control_that_tab_stops_at_the_pad_reaches)
+{
+    const char *const table_classes[] = { "BUTTON", "EDIT", "COMBOBOX", "LISTBOX", "SysListView32" };
+    for (int page = 0; page < NUM_TAB_PAGES; page++)
+    {
+        TabCtrl_SetCurFocus(main_tab_control, page);
+        run_launcher_messages(50);
+        ASSERT_EQ(page, open_page_index());
+        HWND first = GetNextDlgTabItem(current_tab_page->hwnd, NULL, FALSE);
+        HWND control = first;
+        do
+        {
+            char class_name[64] = "";
+            GetClassNameA(control, class_name, sizeof class_name);
+            EXPECT_TRUE(pad_takes_focus(control)) << tab_pages[page].class_name << ": control "
+                << GetDlgCtrlID(control) << " (class " << class_name << ") takes Tab but not the pad: "
+                << "add its class to PAD_FOCUS_CLASSES (Source/pad_nav.cpp)";
+            control = GetNextDlgTabItem(current_tab_page->hwnd, control, FALSE);
+        } while (control && control != first);
+        if (page > 0)
+            continue;
+        for (const char *class_name : table_classes)
+        {
+            HWND extra = CreateWindowExA(0, class_name, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 200, 100, 60, 20,
+                                         current_tab_page->hwnd, NULL, GetModuleHandleA(NULL), NULL);
+            ASSERT_TRUE(extra) << class_name;
+            EXPECT_TRUE(pad_takes_focus(extra)) << "a " << class_name << " control on a page takes Tab but not the pad: "
+                                                << "add its class to PAD_FOCUS_CLASSES (Source/pad_nav.cpp)";
+            DestroyWindow(extra);
+        }
+    }
+}
+
 TEST_F(launcher, choosing_a_tab_makes_a_new_page_window)
 {
     HWND display_page = current_tab_page->hwnd;
@@ -205,7 +242,8 @@ TEST_F(launcher, ctrl_page_keys_move_between_pages_within_the_bounds)
     press_keys({ VK_CONTROL, VK_PRIOR });
     run_launcher_messages(100);
     EXPECT_EQ(0, open_page_index());
-    for (int expected = 1; expected <= 4; expected++)
+    const int last = NUM_TAB_PAGES - 1;
+    for (int expected = 1; expected <= last; expected++)
     {
         press_keys({ VK_CONTROL, VK_NEXT });
         run_launcher_messages(100);
@@ -213,15 +251,15 @@ TEST_F(launcher, ctrl_page_keys_move_between_pages_within_the_bounds)
     }
     press_keys({ VK_CONTROL, VK_NEXT });
     run_launcher_messages(100);
-    EXPECT_EQ(4, open_page_index());
+    EXPECT_EQ(last, open_page_index());
     press_keys({ VK_CONTROL, VK_PRIOR });
     run_launcher_messages(100);
-    EXPECT_EQ(3, open_page_index());
+    EXPECT_EQ(last - 1, open_page_index());
 }
 
 TEST_F(launcher, ctrl_page_down_in_a_combo_box_changes_the_page)
 {
-    HWND adapter_list = GetDlgItem(current_tab_page->hwnd, 5);
+    HWND adapter_list = GetDlgItem(current_tab_page->hwnd, DISPLAY_ADAPTER_LIST);
     ASSERT_NE(nullptr, adapter_list);
     SetFocus(adapter_list);
     press_keys({ VK_CONTROL, VK_NEXT });
@@ -245,7 +283,7 @@ TEST_F(launcher, ctrl_page_down_addressed_to_the_main_window_moves_one_page)
 // launcher, so the next key reaches a control and the main window.
 TEST_F(launcher, the_focus_comes_back_after_a_box)
 {
-    HWND adapter_list = GetDlgItem(current_tab_page->hwnd, 5);
+    HWND adapter_list = GetDlgItem(current_tab_page->hwnd, DISPLAY_ADAPTER_LIST);
     SetFocus(adapter_list);
     HWND focus = GetFocus();  // the combo box's edit field
     ASSERT_TRUE(focus == adapter_list || IsChild(adapter_list, focus));
@@ -277,7 +315,7 @@ TEST_F(launcher, run_game_saves_then_starts_the_game_beside_the_launcher)
     save_data_handle handle = get_save_data(&marker, "Run Game Marker", REG_DWORD, 4, &marker);
     if (!handle)
         handle = add_save_data("Run Game Marker", REG_DWORD, &marker);
-    SendMessageA(main_window, WM_COMMAND, MAKEWPARAM(5, BN_CLICKED), (LPARAM) run_game_button);
+    SendMessageA(main_window, WM_COMMAND, MAKEWPARAM(MAIN_RUN_GAME_BUTTON, BN_CLICKED), (LPARAM) run_game_button);
     DWORD stored = 0;
     EXPECT_TRUE(read_project_dword("Run Game Marker", &stored));
     EXPECT_EQ(41u, stored);
@@ -290,7 +328,7 @@ TEST_F(launcher, run_game_without_the_game_says_so_and_goes_on)
 {
     std::string game = test_program_folder() + "\\..\\trundle.exe";
     ASSERT_TRUE(MoveFileA(game.c_str(), (game + ".away").c_str()));
-    SendMessageA(main_window, WM_COMMAND, MAKEWPARAM(5, BN_CLICKED), (LPARAM) run_game_button);
+    SendMessageA(main_window, WM_COMMAND, MAKEWPARAM(MAIN_RUN_GAME_BUTTON, BN_CLICKED), (LPARAM) run_game_button);
     MoveFileA((game + ".away").c_str(), game.c_str());
     ASSERT_EQ(1u, recorded_boxes().size());
     // In the launcher's language, titled with its caption.
@@ -318,7 +356,7 @@ TEST_F(launcher, z_ok_saves_then_ends_the_loop)
     launcher_quit = false;
     DWORD value = 1;
     add_save_data("OK Marker", REG_DWORD, &value);
-    SendMessageA(main_window, WM_COMMAND, MAKEWPARAM(4, BN_CLICKED), 0);
+    SendMessageA(main_window, WM_COMMAND, MAKEWPARAM(MAIN_OK_BUTTON, BN_CLICKED), 0);
     EXPECT_TRUE(project_value_exists("OK Marker"));
     EXPECT_FALSE(run_launcher_messages(1000));
     shut_down_launcher();

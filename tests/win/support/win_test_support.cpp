@@ -4,6 +4,7 @@
 
 #include <commctrl.h>
 #include <atomic>
+#include <commctrl.h>
 #include <ctype.h>
 #include <stdio.h>
 #include <string.h>
@@ -444,6 +445,29 @@ static bool has_page_window(HWND main)
     return found;
 }
 
+// How far a launcher's start-up came, by the windows it made so far: the
+// main window comes after the adapters and the settings, its tabs one by
+// one with their pages' set-up, the first page after the last tab.
+static std::string start_up_step_reached(HWND main)
+{
+    if (!main)
+        return "no main window yet (start-up is still before it: Direct3D's adapters, the settings, "
+               "the box language)";
+    HWND tab = FindWindowExA(main, NULL, "SysTabControl32", NULL);
+    int tabs = 0;
+    DWORD_PTR count = 0;
+    if (tab && SendMessageTimeoutA(tab, TCM_GETITEMCOUNT, 0, 0, SMTO_NORMAL, 200, &count))
+        tabs = (int) count;
+    if (!has_page_window(main))
+        return "the main window is there with " + std::to_string(tabs) + " of " + std::to_string(NUM_TAB_PAGES)
+               + " tabs and no page yet (start-up is in the set-up of the pages, after tab " + std::to_string(tabs)
+               + " was inserted)";
+    DWORD_PTR answer = 0;
+    if (!SendMessageTimeoutA(main, WM_NULL, 0, 0, SMTO_NORMAL, 200, &answer))
+        return "the main window and its first page are there, but its thread does not answer (busy or hung)";
+    return "the main window and its first page are there and answer, but a box came and went";
+}
+
 HWND wait_for_ready_launcher(launcher_process &process, int milliseconds)
 {
     DWORD start = GetTickCount();
@@ -476,7 +500,8 @@ HWND wait_for_ready_launcher(launcher_process &process, int milliseconds)
             return found[0];
         if ((int) (GetTickCount() - start) > milliseconds)
         {
-            ADD_FAILURE() << "the launcher has no window ready after " << milliseconds << " ms";
+            ADD_FAILURE() << "the launcher has no window ready after " << milliseconds << " ms: "
+                          << start_up_step_reached(found.empty() ? NULL : found[0]);
             return NULL;
         }
         Sleep(20);
