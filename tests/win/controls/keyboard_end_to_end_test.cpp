@@ -585,6 +585,17 @@ protected:
         page = GetParent(configure);
     }
     void TearDown() override { kill_process(launcher); }
+
+    // Tab from the players' list to "Configure controls" and Space, as a
+    // player opens the window.
+    void open_window_by_keys(HWND *window)
+    {
+        ASSERT_TRUE(focus_comes_to(main, GetDlgItem(page, PLAYER_LIST)));
+        xdotool("key Tab Tab");
+        ASSERT_TRUE(focus_comes_to(main, configure));
+        xdotool("key space");
+        ASSERT_TRUE(wait_until([&] { return (*window = config_window_of(launcher)) != NULL; }, 5000));
+    }
 };
 
 // The row that has the list's focus (of any process), or -1.
@@ -613,12 +624,8 @@ int focused_row(HWND list)
 // captures for it, with no "Please select an action first.".
 TEST_F(controllers_page_keys, the_configuration_window_opens_on_its_first_row)
 {
-    ASSERT_TRUE(focus_comes_to(main, GetDlgItem(page, PLAYER_LIST)));
-    xdotool("key Tab Tab");
-    ASSERT_TRUE(focus_comes_to(main, configure));
-    xdotool("key space");
     HWND window = NULL;
-    ASSERT_TRUE(wait_until([&] { return (window = config_window_of(launcher)) != NULL; }, 5000));
+    ASSERT_NO_FATAL_FAILURE(open_window_by_keys(&window));
     EXPECT_TRUE(focus_on_row(window, 0));
     type_in_a_capture(window, "j");
     EXPECT_TRUE(find_process_boxes(launcher).empty());
@@ -716,12 +723,8 @@ TEST_F(controllers_page_keys, typed_text_in_the_lists_changes_nothing)
 TEST_F(controllers_page_keys, tab_and_space_reach_the_pages_buttons)
 {
     HWND defaults = GetDlgItem(page, LOAD_DEFAULTS_BUTTON);
-    ASSERT_TRUE(focus_comes_to(main, GetDlgItem(page, PLAYER_LIST)));
-    xdotool("key Tab Tab");
-    ASSERT_TRUE(focus_comes_to(main, configure));
-    xdotool("key space");
     HWND window = NULL;
-    ASSERT_TRUE(wait_until([&] { return (window = config_window_of(launcher)) != NULL; }, 5000));
+    ASSERT_NO_FATAL_FAILURE(open_window_by_keys(&window));
     Sleep(300);
     // Tab at once after the window goes, as a player types it: it starts
     // from "Configure controls", where the focus comes back.

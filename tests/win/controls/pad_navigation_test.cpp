@@ -200,6 +200,25 @@ protected:
             ASSERT_EQ(tab, focus()) << "the focus left the tab strip";
         }
     }
+    // The Display page's mode list, reached by Down from the adapter list:
+    // the row it shows, its rows and the mode stored.
+    struct mode_list
+    {
+        HWND list;
+        int row;
+        int rows;
+        std::string stored;
+    };
+    void down_to_mode_list(mode_list *modes)
+    {
+        ASSERT_TRUE(focus_becomes(page_control(5)));
+        push_hat(DOWN);
+        modes->list = page_control(6);
+        ASSERT_TRUE(focus_becomes(modes->list));
+        modes->row = (int) SendMessageA(modes->list, CB_GETCURSEL, 0, 0);
+        modes->rows = (int) SendMessageA(modes->list, CB_GETCOUNT, 0, 0);
+        read_project_string("Resolution", &modes->stored);
+    }
     // From a control of the open page down to another, one push at a time.
     void down_to(HWND control)
     {
@@ -309,15 +328,12 @@ TEST_F(pad_navigation, a_pad_alone_sets_up_the_game_and_starts_it)
     start();
 
     // Display page: the screen mode from its drop-down list.
-    HWND resolution = page_control(6);
-    ASSERT_TRUE(focus_becomes(page_control(5)));
-    push_hat(DOWN);
-    ASSERT_TRUE(focus_becomes(resolution));
-    int modes = (int) SendMessageA(resolution, CB_GETCOUNT, 0, 0);
+    mode_list at_start;
+    ASSERT_NO_FATAL_FAILURE(down_to_mode_list(&at_start));
+    HWND resolution = at_start.list;
+    int mode = at_start.row, modes = at_start.rows;
     ASSERT_GE(modes, 2);
-    int mode = (int) SendMessageA(resolution, CB_GETCURSEL, 0, 0);
-    std::string stored_mode;
-    read_project_string("Resolution", &stored_mode);
+    std::string stored_mode = at_start.stored;
     ASSERT_NO_FATAL_FAILURE(move_in_list(resolution, mode == modes - 1 ? UP : DOWN, 0));
     std::string new_mode;
     EXPECT_TRUE(wait_until([&] { return read_project_string("Resolution", &new_mode) && new_mode != stored_mode; },
@@ -568,14 +584,11 @@ namespace {
 TEST_F(pad_navigation, back_closes_an_open_list_unchanged)
 {
     start();
-    ASSERT_TRUE(focus_becomes(page_control(5)));
-    push_hat(DOWN);
-    HWND resolution = page_control(6);
-    ASSERT_TRUE(focus_becomes(resolution));
-    int mode = (int) SendMessageA(resolution, CB_GETCURSEL, 0, 0);
-    int modes = (int) SendMessageA(resolution, CB_GETCOUNT, 0, 0);
-    std::string stored_mode;
-    read_project_string("Resolution", &stored_mode);
+    mode_list at_start;
+    ASSERT_NO_FATAL_FAILURE(down_to_mode_list(&at_start));
+    HWND resolution = at_start.list;
+    int mode = at_start.row, modes = at_start.rows;
+    std::string stored_mode = at_start.stored;
     ASSERT_NO_FATAL_FAILURE(move_in_list(resolution, mode == modes - 1 ? UP : DOWN, 1));
     Sleep(300);
     EXPECT_EQ(mode, (int) SendMessageA(resolution, CB_GETCURSEL, 0, 0));
@@ -671,14 +684,11 @@ namespace {
 TEST_F(pad_navigation, back_restores_the_row_the_list_showed_as_it_opened)
 {
     start();
-    ASSERT_TRUE(focus_becomes(page_control(5)));
-    push_hat(DOWN);
-    HWND resolution = page_control(6);
-    ASSERT_TRUE(focus_becomes(resolution));
-    int mode = (int) SendMessageA(resolution, CB_GETCURSEL, 0, 0);
-    int modes = (int) SendMessageA(resolution, CB_GETCOUNT, 0, 0);
-    std::string stored_mode;
-    read_project_string("Resolution", &stored_mode);
+    mode_list at_start;
+    ASSERT_NO_FATAL_FAILURE(down_to_mode_list(&at_start));
+    HWND resolution = at_start.list;
+    int mode = at_start.row, modes = at_start.rows;
+    std::string stored_mode = at_start.stored;
     ASSERT_NO_FATAL_FAILURE(focus_for_keys());
 
     press_button(0);

@@ -122,25 +122,10 @@ row_pixels read_row(HWND window, int row)
     rect.left = LVIR_LABEL;
     SendMessageA(list, LVM_GETITEMRECT, row, (LPARAM) &rect);
     MapWindowPoints(list, NULL, (POINT *) &rect, 2);
-    int width = rect.right - rect.left, height = rect.bottom - rect.top;
-    HDC screen = GetDC(NULL);
-    HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void *bits = NULL;
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, NULL, 0);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
-    GdiFlush();
     row_pixels result = { 255, 0, 0 };
-    const unsigned char *p = (const unsigned char *) bits;
-    for (int i = 0; i < width * height; i++, p += 4)
+    for (unsigned int pixel : screen_pixels(rect))
     {
-        int b = p[0], g = p[1], r = p[2];
+        int b = pixel & 0xFF, g = (pixel >> 8) & 0xFF, r = (pixel >> 16) & 0xFF;
         int level = (r + g + b) / 3;
         if (level < result.darkest)
             result.darkest = level;
@@ -149,10 +134,6 @@ row_pixels read_row(HWND window, int row)
         if (b > 150 && r < 110 && g < 110)
             result.bluish++;
     }
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(NULL, screen);
     return result;
 }
 
