@@ -71,6 +71,17 @@ struct data_file_end_to_end : first_start_test
         PostMessageA(main, WM_CLOSE, 0, 0);
         EXPECT_EQ(0, wait_for_exit(launcher, 15000));
     }
+    // A change of the player's (the pad chosen) while another program
+    // holds the file open for reading, longer than the launcher waits:
+    // the file's bytes before it, and the box that tells it.
+    void change_while_held(HWND main, HANDLE *hold, std::string *before, foreign_box *box)
+    {
+        *before = data_file_bytes();
+        *hold = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+        ASSERT_NE(INVALID_HANDLE_VALUE, *hold);
+        choose_controller(main, 1);
+        ASSERT_TRUE(wait_for_process_box(launcher, 10000, box));
+    }
     // Chooses the controller in the Controllers page's list, as the
     // player does: a change of the player's.
     void choose_controller(HWND main, int index)
@@ -296,12 +307,10 @@ TEST_F(data_file_end_to_end, a_write_that_failed_is_tried_again_until_the_end)
 {
     HWND main = NULL;
     EXPECT_EQ(std::vector<std::string>{}, start(&main));
-    std::string before = data_file_bytes();
-    HANDLE hold = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
-    ASSERT_NE(INVALID_HANDLE_VALUE, hold);
-    choose_controller(main, 1);
+    std::string before;
+    HANDLE hold = INVALID_HANDLE_VALUE;
     foreign_box box = {};
-    ASSERT_TRUE(wait_for_process_box(launcher, 10000, &box));
+    ASSERT_NO_FATAL_FAILURE(change_while_held(main, &hold, &before, &box));
     EXPECT_PRED2(same_but_for_the_reason, failed_to_write(path, RETRIED), box.text);
     SendMessageA(box.window, WM_COMMAND, IDOK, 0);
     EXPECT_EQ(before, data_file_bytes());
@@ -331,12 +340,10 @@ TEST_F(data_file_end_to_end, a_write_still_failing_at_the_end_is_told)
 {
     HWND main = NULL;
     EXPECT_EQ(std::vector<std::string>{}, start(&main));
-    std::string before = data_file_bytes();
-    HANDLE hold = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
-    ASSERT_NE(INVALID_HANDLE_VALUE, hold);
-    choose_controller(main, 1);
+    std::string before;
+    HANDLE hold = INVALID_HANDLE_VALUE;
     foreign_box box = {};
-    ASSERT_TRUE(wait_for_process_box(launcher, 10000, &box));
+    ASSERT_NO_FATAL_FAILURE(change_while_held(main, &hold, &before, &box));
     SendMessageA(box.window, WM_COMMAND, IDOK, 0);
     PostMessageA(main, WM_CLOSE, 0, 0);
     ASSERT_TRUE(wait_for_process_box(launcher, 10000, &box));
