@@ -446,7 +446,7 @@ TEST_F(shared_font_test, translated_tab_labels_share_the_tab_control)
         const char *library = language.library;
         HMODULE module = load_library(library);
         ASSERT_TRUE(module) << library;
-        HWND tab_control = CreateWindowExA(0, "SysTabControl32", "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | TCS_FOCUSNEVER | TCS_HOTTRACK,
+        HWND tab_control = CreateWindowExA(0, "SysTabControl32", "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | TCS_HOTTRACK,
                                            5, 5, 360, 180, owner, NULL, NULL, NULL);
         ASSERT_TRUE(tab_control);
         set_shared_font(tab_control);
