@@ -152,23 +152,38 @@ void break_long_runs(const char *text, char *buffer, size_t buffer_size)
     buffer[length] = '\0';
 }
 
-// The launcher's windows that a box has disabled.
-#define MAX_DISABLED_WINDOWS 16
-struct disabled_windows
+struct window_search
 {
-    HWND windows[MAX_DISABLED_WINDOWS];
+    bool (*wanted)(HWND window);
+    HWND *windows;
+    int max_count;
     int count;
 };
 
-static BOOL CALLBACK disable_enabled_window(HWND window, LPARAM lparam)
+static BOOL CALLBACK keep_wanted_window(HWND window, LPARAM lparam)
 {
-    disabled_windows *disabled = (disabled_windows *) lparam;
-    if (disabled->count < MAX_DISABLED_WINDOWS && IsWindowVisible(window) && IsWindowEnabled(window))
-    {
-        EnableWindow(window, FALSE);
-        disabled->windows[disabled->count++] = window;
-    }
+    window_search *search = (window_search *) lparam;
+    if (search->count < search->max_count && search->wanted(window))
+        search->windows[search->count++] = window;
     return TRUE;
+}
+
+int find_windows(bool this_thread_only, bool (*wanted)(HWND window), HWND *windows, int max_count)
+{
+    window_search search = { wanted, windows, max_count, 0 };
+    if (this_thread_only)
+        EnumThreadWindows(GetCurrentThreadId(), keep_wanted_window, (LPARAM) &search);
+    else
+        EnumWindows(keep_wanted_window, (LPARAM) &search);
+    return search.count;
+}
+
+// The launcher's windows that a box disables.
+#define MAX_DISABLED_WINDOWS 16
+
+static bool shown_and_enabled(HWND window)
+{
+    return IsWindowVisible(window) && IsWindowEnabled(window);
 }
 
 static int busy_depth = 0;
@@ -233,9 +248,10 @@ int show_message_box(HWND owner, const char *text, const char *caption, UINT typ
     char caption_buffer[256];
     if (!caption || !*caption)
         caption = box_caption(caption_buffer, sizeof caption_buffer);
-    disabled_windows disabled;
-    disabled.count = 0;
-    EnumThreadWindows(GetCurrentThreadId(), disable_enabled_window, (LPARAM) &disabled);
+    HWND disabled[MAX_DISABLED_WINDOWS];
+    int disabled_count = find_windows(true, shown_and_enabled, disabled, MAX_DISABLED_WINDOWS);
+    for (int i = 0; i < disabled_count; i++)
+        EnableWindow(disabled[i], FALSE);
     begin_busy();
     // The pads answer every box, one of a capture too.
     box_depth++;
@@ -244,8 +260,8 @@ int show_message_box(HWND owner, const char *text, const char *caption, UINT typ
     box_depth--;
     pad_box_shown_or_gone();
     end_busy();
-    for (int i = 0; i < disabled.count; i++)
-        EnableWindow(disabled.windows[i], TRUE);
+    for (int i = 0; i < disabled_count; i++)
+        EnableWindow(disabled[i], TRUE);
     // The system found no enabled window to activate when the box closed.
     if (active && IsWindow(active) && IsWindowEnabled(active))
         SetForegroundWindow(active);

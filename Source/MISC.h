@@ -162,6 +162,10 @@ HFONT get_shared_font(void);
 // it is up.
 int owned_warning_box(HWND owner, const char *format, ...) __attribute__((format(printf, 2, 3)));
 
+// The top-level windows that wanted picks, of this thread or of the whole
+// screen, in the system's order, at most max_count; returns how many.
+int find_windows(bool this_thread_only, bool (*wanted)(HWND window), HWND *windows, int max_count);
+
 // MessageBoxA with every enabled window of the launcher disabled while the
 // box is up, and the active one active again after it. The text of
 // translated_messages is shown in the player's language, long runs broken,

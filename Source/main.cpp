@@ -835,20 +835,12 @@ void shut_down_launcher(void)
 
 // The launcher windows on the screen; a terminated launcher's may linger.
 #define MAX_LAUNCHER_WINDOWS 8
-struct launcher_windows
-{
-    HWND windows[MAX_LAUNCHER_WINDOWS];
-    int count;
-};
 
-static BOOL CALLBACK find_launcher_window(HWND window, LPARAM lparam)
+static bool is_launcher_window(HWND window)
 {
-    launcher_windows *found = (launcher_windows *) lparam;
     char class_name[16];
-    if (found->count < MAX_LAUNCHER_WINDOWS && GetClassNameA(window, class_name, sizeof class_name) &&
-        strcmp(class_name, "Main Window") == 0 && GetPropA(window, LAUNCHER_WINDOW_PROPERTY))
-        found->windows[found->count++] = window;
-    return TRUE;
+    return GetClassNameA(window, class_name, sizeof class_name) && strcmp(class_name, "Main Window") == 0
+        && GetPropA(window, LAUNCHER_WINDOW_PROPERTY);
 }
 
 // The window of a launcher that answers that it is open; NULL when none
@@ -856,15 +848,14 @@ static BOOL CALLBACK find_launcher_window(HWND window, LPARAM lparam)
 static HWND open_launcher_window(void)
 {
     UINT query = RegisterWindowMessageA(LAUNCHER_QUERY_MESSAGE);
-    launcher_windows found;
-    found.count = 0;
-    EnumWindows(find_launcher_window, (LPARAM) &found);
-    for (int i = 0; i < found.count; i++)
+    HWND found[MAX_LAUNCHER_WINDOWS];
+    int found_count = find_windows(false, is_launcher_window, found, MAX_LAUNCHER_WINDOWS);
+    for (int i = 0; i < found_count; i++)
     {
         DWORD_PTR answer = 0;
-        if (query && SendMessageTimeoutA(found.windows[i], query, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK,
+        if (query && SendMessageTimeoutA(found[i], query, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK,
                                          LAUNCHER_ANSWER_WAIT_MS, &answer) && answer == LAUNCHER_OPEN_ANSWER)
-            return found.windows[i];
+            return found[i];
     }
     return NULL;
 }
