@@ -643,9 +643,7 @@ static LRESULT CALLBACK controls_page_proc(HWND window, UINT message, WPARAM wpa
 
 HWND create_controls_page(HWND parent)
 {
-    return CREATE_PAGE_WINDOW(parent, CONTROLS_PAGE_CLASS, controls_page_proc, &controls_class_registered,
-                              "Failed to register class for controls window (err code = %ld)",
-                              "Failed to create controls window (%ld)", window_controls);
+    return CREATE_PAGE_WINDOW(parent, CONTROLS_PAGE_CLASS, controls_page_proc, &controls_class_registered, "controls", window_controls);
 }
 
 static void fill_controller_list(void)

@@ -139,8 +139,7 @@ void set_control_labels(const control_label *labels, int count)
 }
 
 HWND create_page_window(HWND parent, const char *class_name, WNDPROC window_procedure,
-                        bool *class_registered, const char *register_failure_format,
-                        const char *create_failure_format,
+                        bool *class_registered, const char *page_word,
                         window_control_struct *controls, int count,
                         const char *source_path, int line)
 {
@@ -148,13 +147,13 @@ HWND create_page_window(HWND parent, const char *class_name, WNDPROC window_proc
     if (!*class_registered)
     {
         if (!register_window_class(class_name, window_procedure, NULL))
-            fatal_error(register_failure_format, (long) GetLastError());
+            fatal_error("Failed to register class for %s window (err code = %ld)", page_word, (long) GetLastError());
         *class_registered = true;
     }
     HWND page = CreateWindowExA(WS_EX_CONTROLPARENT, class_name, "", PAGE_WINDOW_STYLE, 10, 25, 345, 145,
                                 parent, NULL, program_instance, NULL);
     if (!page)
-        fatal_error(create_failure_format, (long) GetLastError());
+        fatal_error("Failed to create %s window (%ld)", page_word, (long) GetLastError());
     set_shared_font(page);
     create_window_controls(page, controls, count, source_path, line);
     return page;
