@@ -734,8 +734,8 @@ void start_launcher(HINSTANCE instance)
     for (int i = 0; i < NUM_TAB_PAGES; i++)
         tab_pages[i].index = i;
     create_main_window();
-    logo_bitmap = load_bitmap_data("cfg_logo.dll", IDB_LOGO, -1, 323, 78);
-    speaker_bitmap = load_bitmap_data(NULL, IDB_SPEAKER, IDB_SPEAKER_MASK, 150, 120);
+    logo_bitmap = load_bitmap_data(main_window, program_instance, "cfg_logo.dll", IDB_LOGO, -1, 323, 78);
+    speaker_bitmap = load_bitmap_data(main_window, program_instance, NULL, IDB_SPEAKER, IDB_SPEAKER_MASK, 150, 120);
     set_start_up_gate(NULL);
     set_before_box_function(NULL);
     take_graphics_devices();
