@@ -9,8 +9,8 @@
 
 #include "MISC.h"
 #include "capture_logic.h"
-#include "controls.h"
 #include "ctrl_cfg.h"
+#include "directinput.h"
 #include "string_ids.h"
 
 #define KEYBOARD_BUFFER_EVENTS 16

@@ -19,6 +19,7 @@
 
 #include "MISC.h"
 #include "controls.h"
+#include "directinput.h"
 #include "ctrl_cfg.h"
 #include "ctrl_db.h"
 #include "ctrl_def.h"

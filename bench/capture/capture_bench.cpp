@@ -15,6 +15,7 @@
 #include "MISC.h"
 #include "capture.h"
 #include "controls.h"
+#include "directinput.h"
 #include "ctrl_cfg.h"
 #include "main.h"
 

@@ -12,6 +12,7 @@
 #include "capture.h"
 #include "controller_test_support.h"
 #include "controls.h"
+#include "directinput.h"
 #include "ctrl_cfg.h"
 #include "ctrl_db.h"
 #include "LANGUAGE.h"
