@@ -5,7 +5,6 @@
 #include <string.h>
 #include <io.h>
 
-#include "pad_nav.h"
 #include "string_ids.h"
 
 static bool release_all_running = false;
@@ -14,6 +13,7 @@ static bool release_all_running = false;
 static void (*shut_down_function)(void) = NULL;
 static void (*start_up_gate)(void) = NULL;
 static void (*before_box_function)(void) = NULL;
+static void (*box_watcher)(void) = NULL;
 
 // Formats the variable arguments of the enclosing routine into buffer;
 // vsnprintf never writes past it and always terminates it.
@@ -223,6 +223,11 @@ void set_before_box_function(void (*before_box)(void))
     before_box_function = before_box;
 }
 
+void set_box_watcher(void (*watcher)(void))
+{
+    box_watcher = watcher;
+}
+
 static int box_depth = 0;
 
 bool message_box_up(void)
@@ -255,10 +260,12 @@ int show_message_box(HWND owner, const char *text, const char *caption, UINT typ
     begin_busy();
     // The pads answer every box, one of a capture too.
     box_depth++;
-    pad_box_shown_or_gone();
+    if (box_watcher)
+        box_watcher();
     int result = MessageBoxA(owner, shown_text, caption, type);
     box_depth--;
-    pad_box_shown_or_gone();
+    if (box_watcher)
+        box_watcher();
     end_busy();
     for (int i = 0; i < disabled_count; i++)
         EnableWindow(disabled[i], TRUE);

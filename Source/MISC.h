@@ -125,6 +125,9 @@ void set_start_up_gate(void (*gate)(void));
 void pass_start_up_gate(void);
 // Runs before every box (NULL: nothing).
 void set_before_box_function(void (*before_box)(void));
+// Runs as every box opens and again once it has closed, with
+// message_box_up() telling which (NULL: nothing).
+void set_box_watcher(void (*watcher)(void));
 
 // One operation at a time. Start-up, every message box, an input capture,
 // a listing of the controllers and the Controller Configuration window's
