@@ -136,9 +136,7 @@ static LRESULT CALLBACK audio_page_proc(HWND window, UINT message, WPARAM wparam
 
 HWND create_audio_page(HWND parent)
 {
-    HWND page = CREATE_PAGE_WINDOW(parent, AUDIO_PAGE_CLASS, audio_page_proc, &audio_class_registered,
-                                   "Failed to register class for audio window (err code = %ld)",
-                                   "Failed to create audio window (%ld)", window_controls);
+    HWND page = CREATE_PAGE_WINDOW(parent, AUDIO_PAGE_CLASS, audio_page_proc, &audio_class_registered, "audio", window_controls);
     // Tab follows the order of the windows: the device list, the top row,
     // comes first, although its id stays after "Enable Sound".
     SetWindowPos(control(AUDIO_DEVICE_LIST), control(AUDIO_DEVICE_LABEL), 0, 0, 0, 0,

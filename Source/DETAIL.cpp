@@ -318,9 +318,7 @@ static LRESULT CALLBACK detail_page_proc(HWND window, UINT message, WPARAM wpara
 
 HWND create_detail_page(HWND parent)
 {
-    return CREATE_PAGE_WINDOW(parent, DETAIL_PAGE_CLASS, detail_page_proc, &detail_class_registered,
-                              "Failed to register class for detail window (err code = %ld)",
-                              "Failed to create detail window (%ld)", window_controls);
+    return CREATE_PAGE_WINDOW(parent, DETAIL_PAGE_CLASS, detail_page_proc, &detail_class_registered, "detail", window_controls);
 }
 
 static void set_detail_page_texts(void)

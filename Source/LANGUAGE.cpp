@@ -216,9 +216,7 @@ void refresh_main_window_texts(void)
 
 HWND create_language_page(HWND parent)
 {
-    return CREATE_PAGE_WINDOW(parent, LANGUAGE_PAGE_CLASS, language_page_proc, &language_class_registered,
-                              "Failed to register class for language window (err code = %ld)",
-                              "Failed to create language window (%ld)", window_controls);
+    return CREATE_PAGE_WINDOW(parent, LANGUAGE_PAGE_CLASS, language_page_proc, &language_class_registered, "language", window_controls);
 }
 
 void fill_language_page(void)

@@ -5,7 +5,6 @@
 #include <string.h>
 #include <io.h>
 
-#include "pad_nav.h"
 #include "string_ids.h"
 
 static bool release_all_running = false;
@@ -14,6 +13,7 @@ static bool release_all_running = false;
 static void (*shut_down_function)(void) = NULL;
 static void (*start_up_gate)(void) = NULL;
 static void (*before_box_function)(void) = NULL;
+static void (*box_watcher)(void) = NULL;
 
 // Formats the variable arguments of the enclosing routine into buffer;
 // vsnprintf never writes past it and always terminates it.
@@ -152,23 +152,38 @@ void break_long_runs(const char *text, char *buffer, size_t buffer_size)
     buffer[length] = '\0';
 }
 
-// The launcher's windows that a box has disabled.
-#define MAX_DISABLED_WINDOWS 16
-struct disabled_windows
+struct window_search
 {
-    HWND windows[MAX_DISABLED_WINDOWS];
+    bool (*wanted)(HWND window);
+    HWND *windows;
+    int max_count;
     int count;
 };
 
-static BOOL CALLBACK disable_enabled_window(HWND window, LPARAM lparam)
+static BOOL CALLBACK keep_wanted_window(HWND window, LPARAM lparam)
 {
-    disabled_windows *disabled = (disabled_windows *) lparam;
-    if (disabled->count < MAX_DISABLED_WINDOWS && IsWindowVisible(window) && IsWindowEnabled(window))
-    {
-        EnableWindow(window, FALSE);
-        disabled->windows[disabled->count++] = window;
-    }
+    window_search *search = (window_search *) lparam;
+    if (search->count < search->max_count && search->wanted(window))
+        search->windows[search->count++] = window;
     return TRUE;
+}
+
+int find_windows(bool this_thread_only, bool (*wanted)(HWND window), HWND *windows, int max_count)
+{
+    window_search search = { wanted, windows, max_count, 0 };
+    if (this_thread_only)
+        EnumThreadWindows(GetCurrentThreadId(), keep_wanted_window, (LPARAM) &search);
+    else
+        EnumWindows(keep_wanted_window, (LPARAM) &search);
+    return search.count;
+}
+
+// The launcher's windows that a box disables.
+#define MAX_DISABLED_WINDOWS 16
+
+static bool shown_and_enabled(HWND window)
+{
+    return IsWindowVisible(window) && IsWindowEnabled(window);
 }
 
 static int busy_depth = 0;
@@ -208,6 +223,11 @@ void set_before_box_function(void (*before_box)(void))
     before_box_function = before_box;
 }
 
+void set_box_watcher(void (*watcher)(void))
+{
+    box_watcher = watcher;
+}
+
 static int box_depth = 0;
 
 bool message_box_up(void)
@@ -233,19 +253,22 @@ int show_message_box(HWND owner, const char *text, const char *caption, UINT typ
     char caption_buffer[256];
     if (!caption || !*caption)
         caption = box_caption(caption_buffer, sizeof caption_buffer);
-    disabled_windows disabled;
-    disabled.count = 0;
-    EnumThreadWindows(GetCurrentThreadId(), disable_enabled_window, (LPARAM) &disabled);
+    HWND disabled[MAX_DISABLED_WINDOWS];
+    int disabled_count = find_windows(true, shown_and_enabled, disabled, MAX_DISABLED_WINDOWS);
+    for (int i = 0; i < disabled_count; i++)
+        EnableWindow(disabled[i], FALSE);
     begin_busy();
     // The pads answer every box, one of a capture too.
     box_depth++;
-    pad_box_shown_or_gone();
+    if (box_watcher)
+        box_watcher();
     int result = MessageBoxA(owner, shown_text, caption, type);
     box_depth--;
-    pad_box_shown_or_gone();
+    if (box_watcher)
+        box_watcher();
     end_busy();
-    for (int i = 0; i < disabled.count; i++)
-        EnableWindow(disabled.windows[i], TRUE);
+    for (int i = 0; i < disabled_count; i++)
+        EnableWindow(disabled[i], TRUE);
     // The system found no enabled window to activate when the box closed.
     if (active && IsWindow(active) && IsWindowEnabled(active))
         SetForegroundWindow(active);

@@ -125,6 +125,9 @@ void set_start_up_gate(void (*gate)(void));
 void pass_start_up_gate(void);
 // Runs before every box (NULL: nothing).
 void set_before_box_function(void (*before_box)(void));
+// Runs as every box opens and again once it has closed, with
+// message_box_up() telling which (NULL: nothing).
+void set_box_watcher(void (*watcher)(void));
 
 // One operation at a time. Start-up, every message box, an input capture,
 // a listing of the controllers and the Controller Configuration window's
@@ -161,6 +164,10 @@ HFONT get_shared_font(void);
 // warning_box owned by a window of the launcher, which it disables while
 // it is up.
 int owned_warning_box(HWND owner, const char *format, ...) __attribute__((format(printf, 2, 3)));
+
+// The top-level windows that wanted picks, of this thread or of the whole
+// screen, in the system's order, at most max_count; returns how many.
+int find_windows(bool this_thread_only, bool (*wanted)(HWND window), HWND *windows, int max_count);
 
 // MessageBoxA with every enabled window of the launcher disabled while the
 // box is up, and the active one active again after it. The text of

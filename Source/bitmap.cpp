@@ -5,7 +5,6 @@
 #include <stdlib.h>
 
 #include "MISC.h"
-#include "main.h"
 #include "record_list.h"
 
 bitmap_data *logo_bitmap = NULL;
@@ -13,11 +12,11 @@ bitmap_data *speaker_bitmap = NULL;
 
 static bitmap_data *bitmap_list = NULL;
 
-static HDC create_memory_dc(void)
+static HDC create_memory_dc(HWND window)
 {
-    HDC window_dc = GetDC(main_window);
+    HDC window_dc = GetDC(window);
     HDC memory_dc = CreateCompatibleDC(window_dc);
-    ReleaseDC(main_window, window_dc);
+    ReleaseDC(window, window_dc);
     return memory_dc;
 }
 
@@ -29,9 +28,10 @@ void attach_bitmap(HDC memory_dc, HBITMAP bitmap, const char *failure_message)
         fatal_error("%s", failure_message);
 }
 
-bitmap_data *load_bitmap_data(const char *library, int bitmap_id, int mask_id, int width, int height)
+bitmap_data *load_bitmap_data(HWND window, HINSTANCE program, const char *library, int bitmap_id, int mask_id,
+                              int width, int height)
 {
-    HINSTANCE module = program_instance;
+    HINSTANCE module = program;
     if (library)
     {
         // Stays loaded: its bitmap lives as long as the process.
@@ -49,7 +49,7 @@ bitmap_data *load_bitmap_data(const char *library, int bitmap_id, int mask_id, i
     record.bitmap = LoadBitmapA(module, MAKEINTRESOURCEA(bitmap_id));
     if (!record.bitmap)
         fatal_error("Failed to load bitmap");
-    record.memory_dc = create_memory_dc();
+    record.memory_dc = create_memory_dc(window);
     if (!record.memory_dc)
         fatal_error("Failed to create compatible dc in memory");
     attach_bitmap(record.memory_dc, record.bitmap, "Failed to attach bitmap to memory device context");
@@ -59,7 +59,7 @@ bitmap_data *load_bitmap_data(const char *library, int bitmap_id, int mask_id, i
         record.mask_bitmap = LoadBitmapA(module, MAKEINTRESOURCEA(mask_id));
         if (!record.mask_bitmap)
             fatal_error("Failed to load bitmap's alpha mask");
-        record.mask_dc = create_memory_dc();
+        record.mask_dc = create_memory_dc(window);
         if (!record.mask_dc)
             fatal_error("Failed to create compatible alpha dc in memory");
         attach_bitmap(record.mask_dc, record.mask_bitmap, "Failed to attach alpha bitmap to its memory device context");

@@ -18,9 +18,11 @@ struct bitmap_data
 extern bitmap_data *logo_bitmap;
 extern bitmap_data *speaker_bitmap;
 
-// library: a file beside the launcher, or NULL for the program itself.
-// mask_id: -1 for none.
-bitmap_data *load_bitmap_data(const char *library, int bitmap_id, int mask_id, int width, int height);
+// window: the one the picture is drawn in (NULL: the screen); its device
+// context is the one the memory contexts match. library: a file beside the
+// launcher, or NULL for program itself. mask_id: -1 for none.
+bitmap_data *load_bitmap_data(HWND window, HINSTANCE program, const char *library, int bitmap_id, int mask_id,
+                              int width, int height);
 void draw_bitmap_data(bitmap_data *bitmap_data_ptr, int x, int y, HDC target_dc);
 // A page's WM_PAINT: its picture at (x, y) in the window; gives the 0 that
 // the message wants.

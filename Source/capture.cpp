@@ -9,8 +9,7 @@
 
 #include "MISC.h"
 #include "capture_logic.h"
-#include "controls.h"
-#include "ctrl_cfg.h"
+#include "directinput.h"
 #include "string_ids.h"
 
 #define KEYBOARD_BUFFER_EVENTS 16
@@ -35,6 +34,10 @@
 #define PUMP_WAIT_MS 5
 
 RECT capture_prompt_rect = { 0, 0, 0, 0 };
+
+// The owner of the capture that runs, for the prompt's repaints and the
+// axis listing's callback.
+static const capture_owner *owner = NULL;
 
 static bool prompt_repaint_due = false;
 static DWORD prompt_painted_at = 0;
@@ -63,7 +66,7 @@ static void post_quit_taken(void)
 
 static void paint_prompt_after_paint(int which)
 {
-    draw_capture_prompt(which);
+    draw_capture_prompt(owner->window, which);
     prompt_repaint_due = true;
     prompt_painted_at = GetTickCount();
 }
@@ -72,7 +75,7 @@ static void repaint_prompt_when_due(int which)
 {
     if (prompt_repaint_due && GetTickCount() - prompt_painted_at >= PROMPT_REPAINT_DELAY_MS)
     {
-        draw_capture_prompt(which);
+        draw_capture_prompt(owner->window, which);
         prompt_repaint_due = false;
     }
 }
@@ -155,9 +158,11 @@ void forget_held_capture_key(void)
 
 // ---- Keyboard
 
-int capture_keyboard_key(void)
+int capture_keyboard_key(const capture_owner *capture)
 {
     ASSERT (directinput_object);
+    ASSERT (capture);
+    owner = capture;
 
     IDirectInputDevice8A *device = NULL;
     HRESULT result = directinput_object->CreateDevice(GUID_SysKeyboard, &device, NULL);
@@ -166,7 +171,7 @@ int capture_keyboard_key(void)
     result = device->SetDataFormat(&c_dfDIKeyboard);
     if (FAILED(result))
         fatal_error("Failed to set keyboard data format (0x%08x)", (unsigned int) result);
-    result = device->SetCooperativeLevel(config_window, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND);
+    result = device->SetCooperativeLevel(owner->window, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND);
     if (FAILED(result))
         fatal_error("Failed to set cooperative level for keyboard device (0x%08x)", (unsigned int) result);
 
@@ -223,7 +228,7 @@ int capture_keyboard_key(void)
             if (message.message == WM_PAINT)
                 paint_prompt_after_paint(-1);
             // A pad's Back, which no keyboard binding can be.
-            if (capture_cancel_requested)
+            if (*owner->cancel_requested)
                 break;
         }
         else
@@ -277,7 +282,7 @@ static BOOL CALLBACK enumerate_axis(LPCDIDEVICEOBJECTINSTANCEA object, LPVOID co
     default:
         // A throttle or a wheel's third pedal would otherwise stop every
         // capture with this box.
-        if (first_unknown_axis_of_device(config_instance_guid))
+        if (first_unknown_axis_of_device(owner->instance_guid))
             warning_box("Unknown axis passed into callback function");
         return DIENUM_CONTINUE;
     }
@@ -351,12 +356,12 @@ static int32_t confirm_axis(int mapping_code, void *context)
     return confirming.axes[mapping_code];
 }
 
-// Makes the device of config_instance_guid ready and reads the baseline;
+// Makes the device of owner->instance_guid ready and reads the baseline;
 // false after a failed step (already reported). *device is whatever was
 // made, for the caller to release.
 static bool open_joystick(IDirectInputDevice8A **device, capture_reading *baseline)
 {
-    HRESULT result = directinput_object->CreateDevice(*config_instance_guid, device, NULL);
+    HRESULT result = directinput_object->CreateDevice(*owner->instance_guid, device, NULL);
     if (FAILED(result))
     {
         *device = NULL;
@@ -365,7 +370,7 @@ static bool open_joystick(IDirectInputDevice8A **device, capture_reading *baseli
     result = (*device)->SetDataFormat(&c_dfDIJoystick2);
     if (FAILED(result))
         return JOYSTICK_STEP_FAILED("Failed to set data format for joystick device (0x%lx)", (long) result);
-    result = (*device)->SetCooperativeLevel(config_window, DISCL_EXCLUSIVE | DISCL_FOREGROUND);
+    result = (*device)->SetCooperativeLevel(owner->window, DISCL_EXCLUSIVE | DISCL_FOREGROUND);
     if (FAILED(result))
         return JOYSTICK_STEP_FAILED("Failed to set cooperative level for joystick device (0x%08x)",
                                     (unsigned int) result);
@@ -389,15 +394,17 @@ static bool open_joystick(IDirectInputDevice8A **device, capture_reading *baseli
     return true;
 }
 
-int capture_joystick_control(uint32_t allowed_control_types, int *button_index)
+int capture_joystick_control(const capture_owner *capture, uint32_t allowed_control_types, int *button_index)
 {
+    ASSERT (capture);
+    owner = capture;
     int mapping_code = BUTTON;
     *button_index = -1;
     IDirectInputDevice8A *device = NULL;
     capture_reading baseline;
     bool ready = open_joystick(&device, &baseline);
     prompt_repaint_due = false;
-    while (ready && !capture_cancel_requested)
+    while (ready && !*owner->cancel_requested)
     {
         capture_reading current;
         HRESULT result = FAILED(device->Poll()) ? DIERR_NOTACQUIRED : get_reading(device, &current);
@@ -429,7 +436,7 @@ int capture_joystick_control(uint32_t allowed_control_types, int *button_index)
         {
             if (take_quit(&message))
                 break;
-            if (is_key_repeat(&message) || !TranslateAcceleratorA(config_window, config_accelerators, &message))
+            if (is_key_repeat(&message) || !TranslateAcceleratorA(owner->window, owner->accelerators, &message))
                 TranslateMessage(&message);
             DispatchMessageA(&message);
             if (message.message == WM_PAINT)
@@ -448,7 +455,7 @@ int capture_joystick_control(uint32_t allowed_control_types, int *button_index)
         device->Unacquire();
         device->Release();
     }
-    if (capture_cancel_requested)
+    if (*owner->cancel_requested)
         discard_key_messages(-1);
     if (quit_taken)
     {
@@ -461,7 +468,7 @@ int capture_joystick_control(uint32_t allowed_control_types, int *button_index)
 
 // ---- The prompt
 
-void draw_capture_prompt(int which)
+void draw_capture_prompt(HWND window, int which)
 {
     HDC screen = GetDC(NULL);
     HDC memory = CreateCompatibleDC(screen);
@@ -492,10 +499,10 @@ void draw_capture_prompt(int which)
     if (!TextOutA(memory, PROMPT_MARGIN, PROMPT_MARGIN, text, length))
         fatal_error("Failed to draw text");
 
-    HDC window_dc = GetDC(config_window);
+    HDC window_dc = GetDC(window);
     int screen_width = GetDeviceCaps(window_dc, HORZRES);
     int screen_height = GetDeviceCaps(window_dc, VERTRES);
-    ReleaseDC(config_window, window_dc);
+    ReleaseDC(window, window_dc);
     int x = screen_width / 2 - width / 2;
     int y = screen_height / 2 - height / 2;
     if (!BitBlt(screen, x, y, width, height, memory, 0, 0, SRCCOPY))

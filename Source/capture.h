@@ -5,19 +5,32 @@
 #include <windows.h>
 #include <stdint.h>
 
+// What a capture works for: the window that its devices belong to and
+// whose accelerators act while it pumps, the joystick's instance GUID
+// (unused by the keyboard capture), and the flag that a cancel (Escape in
+// a joystick capture, a pad's Back in either) sets meanwhile.
+struct capture_owner
+{
+    HWND window;
+    HACCEL accelerators;
+    const GUID *instance_guid;
+    const bool *cancel_requested;
+};
+
 // The DirectInput key code of the key, or -1 when Escape was pressed or a
-// pad's Back set capture_cancel_requested.
-int capture_keyboard_key(void);
+// pad's Back set *owner->cancel_requested.
+int capture_keyboard_key(const capture_owner *owner);
 // The binding of the first control of an allowed type (allowed control
 // types bits: 1 axes and sliders, 2 hat, 4 buttons) that the player uses
-// on the joystick config_instance_guid: the mapping_code, with the
+// on the joystick owner->instance_guid: the mapping_code, with the
 // direction (axes), -1 (hat) or the button number in *button_index.
 // (BUTTON, -1) when the capture was cancelled, or when a DirectInput step
 // failed (a warning box has said which).
-int capture_joystick_control(uint32_t allowed_control_types, int *button_index);
+int capture_joystick_control(const capture_owner *owner, uint32_t allowed_control_types, int *button_index);
 
-// which < 0: the keyboard prompt, otherwise the joystick prompt.
-void draw_capture_prompt(int which);
+// which < 0: the keyboard prompt, otherwise the joystick prompt; centred
+// on the screen of window.
+void draw_capture_prompt(HWND window, int which);
 void erase_capture_prompt(void);
 
 // A key-down message of a key held down (an auto-repeat): the window's

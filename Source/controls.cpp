@@ -5,6 +5,8 @@
 
 #include <string.h>
 
+#include "directinput.h"
+
 #include "main.h"
 #include "MISC.h"
 #include "LANGUAGE.h"
@@ -21,23 +23,6 @@
 // A unit plugged in or out sends several notifications within a moment:
 // one listing this long after the last.
 #define RELIST_DELAY_MS 500
-
-IDirectInput8A *directinput_object = NULL;
-
-bool read_axis_range(IDirectInputDevice8A *device, DWORD offset, LONG *minimum, LONG *maximum)
-{
-    DIPROPRANGE range;
-    memset(&range, 0, sizeof range);
-    range.diph.dwSize = sizeof range;
-    range.diph.dwHeaderSize = sizeof range.diph;
-    range.diph.dwObj = offset;
-    range.diph.dwHow = DIPH_BYOFFSET;
-    if (FAILED(device->GetProperty(DIPROP_RANGE, &range.diph)))
-        return false;
-    *minimum = range.lMin;
-    *maximum = range.lMax;
-    return true;
-}
 
 // The pads whose objects were read, so that the second player's map of a
 // new pad does not open its device again.
@@ -644,9 +629,7 @@ static LRESULT CALLBACK controls_page_proc(HWND window, UINT message, WPARAM wpa
 
 HWND create_controls_page(HWND parent)
 {
-    return CREATE_PAGE_WINDOW(parent, CONTROLS_PAGE_CLASS, controls_page_proc, &controls_class_registered,
-                              "Failed to register class for controls window (err code = %ld)",
-                              "Failed to create controls window (%ld)", window_controls);
+    return CREATE_PAGE_WINDOW(parent, CONTROLS_PAGE_CLASS, controls_page_proc, &controls_class_registered, "controls", window_controls);
 }
 
 static void fill_controller_list(void)

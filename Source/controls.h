@@ -21,14 +21,6 @@ enum
     LOAD_DEFAULTS_BUTTON = 10,
 };
 
-// Made at start-up, kept for the life of the process; the input capture
-// makes its devices from it.
-extern IDirectInput8A *directinput_object;
-
-// The range that device reports for its axis at offset (in DIJOYSTATE2);
-// false when it reports none.
-bool read_axis_range(IDirectInputDevice8A *device, DWORD offset, LONG *minimum, LONG *maximum);
-
 void init_controls_page(void);
 
 // Controllers plugged in or out: the main window's device notifications

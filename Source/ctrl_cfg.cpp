@@ -388,6 +388,13 @@ static void enable_editing(BOOL enable)
     EnableWindow(control(OK_BUTTON), enable);
 }
 
+// The window and the player's joystick that a capture works for.
+static capture_owner capture_owner_now(void)
+{
+    capture_owner owner = { config_window, config_accelerators, config_instance_guid, &capture_cancel_requested };
+    return owner;
+}
+
 // Stores a captured joystick binding; false when there is none to store.
 static bool store_joystick_capture(int row, uint32_t allowed_control_types)
 {
@@ -398,7 +405,8 @@ static bool store_joystick_capture(int row, uint32_t allowed_control_types)
     // the other pads stay open, for their Back.
     update_pad_devices();
     int button_index = -1;
-    int captured_joystick_control_type = capture_joystick_control(allowed_control_types, &button_index);
+    capture_owner owner = capture_owner_now();
+    int captured_joystick_control_type = capture_joystick_control(&owner, allowed_control_types, &button_index);
     joystick_capture_running = false;
     end_busy();
     update_pad_devices();
@@ -429,7 +437,8 @@ static bool store_keyboard_capture(int row)
     begin_busy();
     keyboard_capture_running = true;
     update_pad_devices();
-    int key_code = capture_keyboard_key();
+    capture_owner owner = capture_owner_now();
+    int key_code = capture_keyboard_key(&owner);
     keyboard_capture_running = false;
     end_busy();
     update_pad_devices();

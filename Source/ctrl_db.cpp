@@ -9,7 +9,6 @@
 
 #include "MISC.h"
 #include "ctrl_file.h"
-#include "ctrl_names.h"
 #include "string_ids.h"
 
 #define NAME_SIZE 128

@@ -156,9 +156,7 @@ void init_display_page(void)
 
 HWND create_display_page(HWND parent)
 {
-    return CREATE_PAGE_WINDOW(parent, DISPLAY_PAGE_CLASS, display_page_proc, &display_class_registered,
-                              "Failed to register class for display window (err code = %ld)",
-                              "Failed to create display window (%ld)", window_controls);
+    return CREATE_PAGE_WINDOW(parent, DISPLAY_PAGE_CLASS, display_page_proc, &display_class_registered, "display", window_controls);
 }
 
 void fill_display_page(void)

@@ -140,8 +140,7 @@ void set_control_labels(const control_label *labels, int count)
 }
 
 HWND create_page_window(HWND parent, const char *class_name, WNDPROC window_procedure,
-                        bool *class_registered, const char *register_failure_format,
-                        const char *create_failure_format,
+                        bool *class_registered, const char *page_word,
                         window_control_struct *controls, int count,
                         const char *source_path, int line)
 {
@@ -149,13 +148,13 @@ HWND create_page_window(HWND parent, const char *class_name, WNDPROC window_proc
     if (!*class_registered)
     {
         if (!register_window_class(class_name, window_procedure, NULL))
-            fatal_error(register_failure_format, (long) GetLastError());
+            fatal_error("Failed to register class for %s window (err code = %ld)", page_word, (long) GetLastError());
         *class_registered = true;
     }
     HWND page = CreateWindowExA(WS_EX_CONTROLPARENT, class_name, "", PAGE_WINDOW_STYLE, 10, 25, 345, 145,
                                 parent, NULL, program_instance, NULL);
     if (!page)
-        fatal_error(create_failure_format, (long) GetLastError());
+        fatal_error("Failed to create %s window (%ld)", page_word, (long) GetLastError());
     set_shared_font(page);
     create_window_controls(page, controls, count, source_path, line);
     return page;
@@ -743,8 +742,8 @@ void start_launcher(HINSTANCE instance)
     for (int i = 0; i < NUM_TAB_PAGES; i++)
         tab_pages[i].index = i;
     create_main_window();
-    logo_bitmap = load_bitmap_data("cfg_logo.dll", IDB_LOGO, -1, 323, 78);
-    speaker_bitmap = load_bitmap_data(NULL, IDB_SPEAKER, IDB_SPEAKER_MASK, 150, 120);
+    logo_bitmap = load_bitmap_data(main_window, program_instance, "cfg_logo.dll", IDB_LOGO, -1, 323, 78);
+    speaker_bitmap = load_bitmap_data(main_window, program_instance, NULL, IDB_SPEAKER, IDB_SPEAKER_MASK, 150, 120);
     set_start_up_gate(NULL);
     set_before_box_function(NULL);
     take_graphics_devices();
@@ -843,20 +842,12 @@ void shut_down_launcher(void)
 
 // The launcher windows on the screen; a terminated launcher's may linger.
 #define MAX_LAUNCHER_WINDOWS 8
-struct launcher_windows
-{
-    HWND windows[MAX_LAUNCHER_WINDOWS];
-    int count;
-};
 
-static BOOL CALLBACK find_launcher_window(HWND window, LPARAM lparam)
+static bool is_launcher_window(HWND window)
 {
-    launcher_windows *found = (launcher_windows *) lparam;
     char class_name[16];
-    if (found->count < MAX_LAUNCHER_WINDOWS && GetClassNameA(window, class_name, sizeof class_name) &&
-        strcmp(class_name, "Main Window") == 0 && GetPropA(window, LAUNCHER_WINDOW_PROPERTY))
-        found->windows[found->count++] = window;
-    return TRUE;
+    return GetClassNameA(window, class_name, sizeof class_name) && strcmp(class_name, "Main Window") == 0
+        && GetPropA(window, LAUNCHER_WINDOW_PROPERTY);
 }
 
 // The window of a launcher that answers that it is open; NULL when none
@@ -864,15 +855,14 @@ static BOOL CALLBACK find_launcher_window(HWND window, LPARAM lparam)
 static HWND open_launcher_window(void)
 {
     UINT query = RegisterWindowMessageA(LAUNCHER_QUERY_MESSAGE);
-    launcher_windows found;
-    found.count = 0;
-    EnumWindows(find_launcher_window, (LPARAM) &found);
-    for (int i = 0; i < found.count; i++)
+    HWND found[MAX_LAUNCHER_WINDOWS];
+    int found_count = find_windows(false, is_launcher_window, found, MAX_LAUNCHER_WINDOWS);
+    for (int i = 0; i < found_count; i++)
     {
         DWORD_PTR answer = 0;
-        if (query && SendMessageTimeoutA(found.windows[i], query, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK,
+        if (query && SendMessageTimeoutA(found[i], query, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK,
                                          LAUNCHER_ANSWER_WAIT_MS, &answer) && answer == LAUNCHER_OPEN_ANSWER)
-            return found.windows[i];
+            return found[i];
     }
     return NULL;
 }

@@ -60,15 +60,14 @@ void create_window_controls(HWND parent, window_control_struct *controls, int co
 // The page form shared by the five tab pages: registers the class once
 // (remembered in *class_registered), creates the page window at (10, 25),
 // 345 x 145 in parent, gives it the shared font and creates its controls.
-// The two formats take GetLastError() as their only argument.
+// A failure is fatal, its box naming the page by page_word ("audio").
 HWND create_page_window(HWND parent, const char *class_name, WNDPROC window_procedure,
-                        bool *class_registered, const char *register_failure_format,
-                        const char *create_failure_format,
+                        bool *class_registered, const char *page_word,
                         window_control_struct *controls, int count,
                         const char *source_path, int line);
 
-#define CREATE_PAGE_WINDOW(parent, class_name, procedure, registered, register_format, create_format, table) \
-    create_page_window((parent), (class_name), (procedure), (registered), (register_format), (create_format), \
+#define CREATE_PAGE_WINDOW(parent, class_name, procedure, registered, page_word, table) \
+    create_page_window((parent), (class_name), (procedure), (registered), (page_word), \
                        (table), (int) (sizeof (table) / sizeof ((table) [0])), __FILE__, __LINE__)
 
 // The end of the procedures of pages that Escape (pressed on the page

@@ -19,6 +19,7 @@
 
 #include "MISC.h"
 #include "controls.h"
+#include "directinput.h"
 #include "ctrl_cfg.h"
 #include "ctrl_db.h"
 #include "ctrl_def.h"
@@ -272,6 +273,8 @@ static void open_devices(void)
     // Without its thread the launcher works as before, without pads.
     if (!make_input_thread())
         return;
+    // A box only matters to devices that are open.
+    set_box_watcher(pad_box_shown_or_gone);
     left_out_unit = unit_to_leave_out();
     for (int i = 0; i < attached_joystick_count && pad_count < MAX_JOYSTICKS; i++)
         if (!IsEqualGUID(attached_joysticks[i].instance_guid, left_out_unit)

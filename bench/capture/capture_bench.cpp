@@ -15,7 +15,7 @@
 #include "MISC.h"
 #include "capture.h"
 #include "controls.h"
-#include "ctrl_cfg.h"
+#include "directinput.h"
 #include "main.h"
 
 // How long each capture waits with no input.
@@ -74,12 +74,17 @@ static void write_scenario(const char *objects_and_state)
     fclose(file);
 }
 
+// The bench's window stands in for the Configuration window; nothing here
+// cancels.
+static bool never_cancelled = false;
+static capture_owner bench_owner = { NULL, NULL, &STICK, &never_cancelled };
+
 static bool joystick_case(const char *what, const char *objects_and_state)
 {
     write_scenario(objects_and_state);
     double start = now_ms(), cpu_start = cpu_ms(GetCurrentProcess());
     int button_index = -1;
-    int code = capture_joystick_control(7, &button_index);
+    int code = capture_joystick_control(&bench_owner, 7, &button_index);
     report(what, start, cpu_start, "Acquire joystick", "State step", "Release joystick");
     bool pressed = code == 12 && button_index == 3;
     printf("    binding %d:%d%s\n", code, button_index, pressed ? " (the button pressed)" : " (not the button pressed)");
@@ -114,14 +119,13 @@ int main(int argc, char **argv)
     window_class.hbrBackground = (HBRUSH) (COLOR_BTNFACE + 1);
     window_class.lpszClassName = "Capture Bench";
     RegisterClassA(&window_class);
-    config_window = CreateWindowA("Capture Bench", "Capture bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                  100, 100, 300, 200, NULL, NULL, program_instance, NULL);
+    bench_owner.window = CreateWindowA("Capture Bench", "Capture bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                       100, 100, 300, 200, NULL, NULL, program_instance, NULL);
     ACCEL escape = { FVIRTKEY, VK_ESCAPE, 0 };
-    config_accelerators = CreateAcceleratorTableA(&escape, 1);
-    config_instance_guid = &STICK;
+    bench_owner.accelerators = CreateAcceleratorTableA(&escape, 1);
 
     double start = now_ms(), cpu_start = cpu_ms(GetCurrentProcess());
-    int key = capture_keyboard_key();
+    int key = capture_keyboard_key(&bench_owner);
     report("keyboard", start, cpu_start, "Acquire keyboard", "GetDeviceData keyboard gives", "Release keyboard");
     printf("    key 0x%02x%s\n", key, key == 0x1E ? "" : " (not the key pressed)");
     // The capture drops the captured key's own key-down message, so that it

@@ -147,7 +147,7 @@ TEST_F(bitmaps, null_record_draws_nothing)
 
 TEST_F(bitmaps, loudspeaker_with_its_black_mask_covers_its_rectangle)
 {
-    bitmap_data *speaker = load_bitmap_data(NULL, IDB_SPEAKER, IDB_SPEAKER_MASK, 150, 120);
+    bitmap_data *speaker = load_bitmap_data(NULL, program_instance, NULL, IDB_SPEAKER, IDB_SPEAKER_MASK, 150, 120);
     ASSERT_TRUE(speaker->mask_dc);
     const COLORREF magenta = RGB(255, 0, 255);
     surface target = make_surface(160, 130, magenta);
@@ -161,8 +161,8 @@ TEST_F(bitmaps, loudspeaker_with_its_black_mask_covers_its_rectangle)
 
 TEST_F(bitmaps, records_keep_the_callers_size_and_the_newest_first)
 {
-    bitmap_data *first = load_bitmap_data(NULL, IDB_CHECKBOXES, -1, 13, 15);
-    bitmap_data *second = load_bitmap_data("cfg_logo.dll", IDB_LOGO, -1, 323, 78);
+    bitmap_data *first = load_bitmap_data(NULL, program_instance, NULL, IDB_CHECKBOXES, -1, 13, 15);
+    bitmap_data *second = load_bitmap_data(NULL, program_instance, "cfg_logo.dll", IDB_LOGO, -1, 323, 78);
     EXPECT_EQ(first->width, 13);
     EXPECT_EQ(first->height, 15);
     EXPECT_EQ(first->mask_bitmap, (HBITMAP) NULL);
@@ -179,7 +179,7 @@ TEST_F(bitmaps, cfg_logo_is_found_beside_the_program_whatever_the_current_folder
     char saved[MAX_PATH];
     GetCurrentDirectoryA(MAX_PATH, saved);
     SetCurrentDirectoryA(temp);
-    bitmap_data *logo = load_bitmap_data("cfg_logo.dll", IDB_LOGO, -1, 323, 78);
+    bitmap_data *logo = load_bitmap_data(NULL, program_instance, "cfg_logo.dll", IDB_LOGO, -1, 323, 78);
     SetCurrentDirectoryA(saved);
     EXPECT_TRUE(logo->memory_dc);
 }
@@ -272,7 +272,7 @@ TEST_F(bitmaps, check_box_strip_holds_its_four_states_in_order)
         { "checked greyed", RGB(128, 128, 128), RGB(192, 192, 192) },
         { "unchecked greyed", RGB(192, 192, 192), RGB(192, 192, 192) },
     };
-    bitmap_data *strip = load_bitmap_data(NULL, IDB_CHECKBOXES, -1, 13, 60);
+    bitmap_data *strip = load_bitmap_data(NULL, program_instance, NULL, IDB_CHECKBOXES, -1, 13, 60);
     for (int i = 0; i < 4; i++)
     {
         int top = i * 15;
@@ -288,7 +288,7 @@ TEST_F(bitmaps, check_box_strip_holds_its_four_states_in_order)
 // mask would mix their colours: only black (the letters) and white.
 TEST_F(bitmaps, wide_logo_mask_holds_only_black_and_white_with_the_letters_in_black)
 {
-    bitmap_data *mask = load_bitmap_data(NULL, IDB_BANNER_MASK, -1, 343, 48);
+    bitmap_data *mask = load_bitmap_data(NULL, program_instance, NULL, IDB_BANNER_MASK, -1, 343, 48);
     int black = 0, white = 0;
     for (int y = 0; y < 48; y++)
         for (int x = 0; x < 343; x++)
@@ -307,7 +307,11 @@ TEST_F(bitmaps, wide_logo_mask_holds_only_black_and_white_with_the_letters_in_bl
 TEST(bitmaps_death, draw_asserts_a_target)
 {
     program_instance = GetModuleHandleA(NULL);
-    EXPECT_EXIT({ start_box_recorder(); draw_bitmap_data(load_bitmap_data(NULL, IDB_SPEAKER, -1, 150, 120), 0, 0, NULL); },
+    EXPECT_EXIT(
+        {
+            start_box_recorder();
+            draw_bitmap_data(load_bitmap_data(NULL, program_instance, NULL, IDB_SPEAKER, -1, 150, 120), 0, 0, NULL);
+        },
                 ::testing::ExitedWithCode(FATAL_EXIT_CODE), "BOX: ASSERT target_dc \\(");
 }
 
@@ -325,7 +329,11 @@ TEST_P(load_failures, are_fatal_with_their_message)
 {
     const failure_case &c = GetParam();
     program_instance = GetModuleHandleA(NULL);
-    EXPECT_EXIT({ start_box_recorder(); load_bitmap_data(c.library, c.bitmap_id, c.mask_id, 10, 10); },
+    EXPECT_EXIT(
+        {
+            start_box_recorder();
+            load_bitmap_data(NULL, program_instance, c.library, c.bitmap_id, c.mask_id, 10, 10);
+        },
                 ::testing::ExitedWithCode(FATAL_EXIT_CODE), c.box);
 }
 

@@ -98,12 +98,12 @@ TEST(pictures, shown_together)
         flag.x = 10 + placed % 5 * 160;
         flag.y = 10 + placed / 5 * 150;
         placed++;
-        flag.record = load_bitmap_data(NULL, flag.id, -1, flag.width, flag.height);
+        flag.record = load_bitmap_data(NULL, program_instance, NULL, flag.id, -1, flag.width, flag.height);
     }
-    speaker = load_bitmap_data(NULL, IDB_SPEAKER, IDB_SPEAKER_MASK, 150, 120);
-    logo = load_bitmap_data("cfg_logo.dll", IDB_LOGO, -1, 323, 78);
-    banner = load_bitmap_data(NULL, IDB_BANNER, IDB_BANNER_MASK, 343, 48);
-    strip = load_bitmap_data(NULL, IDB_CHECKBOXES, -1, 13, 60);
+    speaker = load_bitmap_data(NULL, program_instance, NULL, IDB_SPEAKER, IDB_SPEAKER_MASK, 150, 120);
+    logo = load_bitmap_data(NULL, program_instance, "cfg_logo.dll", IDB_LOGO, -1, 323, 78);
+    banner = load_bitmap_data(NULL, program_instance, NULL, IDB_BANNER, IDB_BANNER_MASK, 343, 48);
+    strip = load_bitmap_data(NULL, program_instance, NULL, IDB_CHECKBOXES, -1, 13, 60);
     icon_32 = (HICON) LoadImageA(program_instance, MAKEINTRESOURCEA(IDI_GAMECFG), IMAGE_ICON, 32, 32, 0);
     icon_16 = (HICON) LoadImageA(program_instance, MAKEINTRESOURCEA(IDI_GAMECFG), IMAGE_ICON, 16, 16, 0);
     ASSERT_TRUE(icon_32);

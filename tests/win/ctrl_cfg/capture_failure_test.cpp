@@ -12,6 +12,7 @@
 #include "capture.h"
 #include "controller_test_support.h"
 #include "controls.h"
+#include "directinput.h"
 #include "ctrl_cfg.h"
 #include "ctrl_db.h"
 #include "LANGUAGE.h"
@@ -36,10 +37,11 @@ std::string capture_with(const std::string &script, bool joystick)
     if (!config_window)
         config_window = CreateWindowA("STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, NULL, NULL, NULL, NULL);
     config_instance_guid = &STICK;
+    capture_owner owner = { config_window, config_accelerators, config_instance_guid, &capture_cancel_requested };
     if (!joystick)
-        return std::to_string(capture_keyboard_key());
+        return std::to_string(capture_keyboard_key(&owner));
     int button_index = 0;
-    int mapping_code = capture_joystick_control(7, &button_index);
+    int mapping_code = capture_joystick_control(&owner, 7, &button_index);
     return std::to_string(mapping_code) + ":" + std::to_string(button_index);
 }
 

@@ -66,7 +66,7 @@ pixels picture_pixels(int id, int *width, int *height)
 pixels drawn_speaker(void)
 {
     program_instance = GetModuleHandleA(NULL);
-    bitmap_data *speaker = load_bitmap_data(NULL, IDB_SPEAKER, IDB_SPEAKER_MASK, 150, 120);
+    bitmap_data *speaker = load_bitmap_data(NULL, program_instance, NULL, IDB_SPEAKER, IDB_SPEAKER_MASK, 150, 120);
     BITMAPINFO info = top_down_info(150, 120);
     void *bits = NULL;
     HDC screen = GetDC(NULL);
