@@ -28,7 +28,6 @@ struct language_struct
 
 extern language_struct languages[NUM_LANGUAGES];
 extern language_struct *current_language;
-extern HINSTANCE current_language_string_dll_instance;
 extern save_data_handle sdh_language;
 extern save_data_handle sdh_is_uk_english;
 
