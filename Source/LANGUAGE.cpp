@@ -1,4 +1,5 @@
-// Language choice, the string libraries and the Language Selection page.
+// Language choice, which string library is loaded and the Language
+// Selection page.
 #include "LANGUAGE.h"
 
 #include <commctrl.h>

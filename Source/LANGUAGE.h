@@ -1,4 +1,5 @@
-// Language choice, the string libraries and the Language Selection page.
+// Language choice, which string library is loaded (its texts are read
+// through texts.h) and the Language Selection page.
 #pragma once
 
 #include <windows.h>
