@@ -8,8 +8,9 @@
 
 #include "main.h"
 #include "MISC.h"
+#include "texts.h"
+#include "files.h"
 #include "REGISTRY.h"
-#include "LANGUAGE.h"
 #include "bitmap.h"
 #include "display.h"
 #include "string_ids.h"

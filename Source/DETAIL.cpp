@@ -7,8 +7,9 @@
 
 #include "main.h"
 #include "MISC.h"
+#include "boxes.h"
+#include "texts.h"
 #include "DIRECTX.h"
-#include "LANGUAGE.h"
 #include "bitmap.h"
 #include "display_logic.h"
 #include "picture_ids.h"

@@ -8,6 +8,8 @@
 #include <string.h>
 
 #include "MISC.h"
+#include "boxes.h"
+#include "files.h"
 
 graphics_device_struct graphics_device_array[MAX_GRAPHICS_DEVICES];
 int32_t graphics_device_array_count = 0;

@@ -1,13 +1,17 @@
-// Language choice, the string libraries and the Language Selection page.
+// Language choice, which string library is loaded and the Language
+// Selection page.
 #include "LANGUAGE.h"
 
 #include <commctrl.h>
 #include <string.h>
 
+#include "boxes.h"
+#include "files.h"
 #include "main.h"
 #include "MISC.h"
 #include "picture_ids.h"
 #include "string_ids.h"
+#include "texts.h"
 
 #define LANGUAGE_ROW(code, flag, picture, name, lang_id, uk, locale) \
     { 0, flag, name, "str_" #code ".dll", lang_id, uk },
@@ -17,7 +21,6 @@ language_struct languages[NUM_LANGUAGES] =
 };
 
 language_struct *current_language = NULL;
-HINSTANCE current_language_string_dll_instance = NULL;
 save_data_handle sdh_language = NULL;
 save_data_handle sdh_is_uk_english = NULL;
 
@@ -227,11 +230,4 @@ void fill_language_page(void)
         SendMessageA(list, LB_ADDSTRING, 0, (LPARAM) languages[i].name);
     SendMessageA(list, LB_SETCURSEL, current_language->index, 0);
     select_language(current_language->index);
-}
-
-void load_language_string(int id, char *buffer, int buffer_size)
-{
-    ASSERT (current_language_string_dll_instance);
-    buffer[0] = '\0';
-    LoadStringA(current_language_string_dll_instance, id, buffer, buffer_size);
 }

@@ -1,4 +1,5 @@
-// Language choice, the string libraries and the Language Selection page.
+// Language choice, which string library is loaded (its texts are read
+// through texts.h) and the Language Selection page.
 #pragma once
 
 #include <windows.h>
@@ -28,7 +29,6 @@ struct language_struct
 
 extern language_struct languages[NUM_LANGUAGES];
 extern language_struct *current_language;
-extern HINSTANCE current_language_string_dll_instance;
 extern save_data_handle sdh_language;
 extern save_data_handle sdh_is_uk_english;
 

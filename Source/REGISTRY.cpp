@@ -7,6 +7,9 @@
 #include <string.h>
 
 #include "MISC.h"
+#include "boxes.h"
+#include "busy.h"
+#include "files.h"
 #include "record_list.h"
 
 static save_data_item *save_data_head = NULL;

@@ -5,6 +5,8 @@
 #include <stdlib.h>
 
 #include "MISC.h"
+#include "boxes.h"
+#include "files.h"
 #include "record_list.h"
 
 bitmap_data *logo_bitmap = NULL;

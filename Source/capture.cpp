@@ -8,6 +8,9 @@
 #include <string.h>
 
 #include "MISC.h"
+#include "boxes.h"
+#include "texts.h"
+#include "font.h"
 #include "capture_logic.h"
 #include "directinput.h"
 #include "string_ids.h"

@@ -9,7 +9,10 @@
 
 #include "main.h"
 #include "MISC.h"
-#include "LANGUAGE.h"
+#include "boxes.h"
+#include "busy.h"
+#include "texts.h"
+#include "files.h"
 #include "ctrl_db.h"
 #include "ctrl_file.h"
 #include "ctrl_def.h"

@@ -26,7 +26,7 @@ void init_controls_page(void);
 // Controllers plugged in or out: the main window's device notifications
 // start a timer (RELIST_TIMER_ID, on the main window) that lists the game
 // controllers again once they have stopped, never while the launcher is
-// busy (MISC.h): then the listing waits, and runs once afterwards.
+// busy (busy.h): then the listing waits, and runs once afterwards.
 #define RELIST_TIMER_ID 1
 void on_device_change(WPARAM event);
 void on_relist_timer(void);

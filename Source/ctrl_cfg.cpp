@@ -4,11 +4,15 @@
 #include "ctrl_cfg.h"
 
 #include <commctrl.h>
+#include <stdio.h>
 #include <string.h>
 
 #include "main.h"
 #include "MISC.h"
-#include "LANGUAGE.h"
+#include "boxes.h"
+#include "busy.h"
+#include "texts.h"
+#include "font.h"
 #include "ctrl_db.h"
 #include "ctrl_names.h"
 #include "ctrl_cfg_logic.h"

@@ -8,6 +8,8 @@
 #include <string.h>
 
 #include "MISC.h"
+#include "boxes.h"
+#include "texts.h"
 #include "ctrl_file.h"
 #include "string_ids.h"
 

@@ -16,6 +16,8 @@
 #include <string.h>
 
 #include "MISC.h"
+#include "boxes.h"
+#include "files.h"
 #include "ctrl_file.h"
 #include "ctrl_names.h"
 

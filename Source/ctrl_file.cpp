@@ -10,6 +10,8 @@
 #include <string.h>
 
 #include "MISC.h"
+#include "boxes.h"
+#include "files.h"
 #include "ctrl_names.h"
 
 #define LINE_BUFFER_SIZE 256

@@ -25,7 +25,7 @@ enum
     // is queued.
     CONTROLLER_FILE_UNREADABLE = 2,
 };
-// Every warning about the file is queued (MISC.h), for the caller to show
+// Every warning about the file is queued (boxes.h), for the caller to show
 // once the store is settled. A ".new" that a launcher ended in the middle
 // of a write left is removed. A damaged file is kept as a backup before
 // anything can write over it: "ctrllers.dat.bak", or the next free name up

@@ -5,6 +5,8 @@
 #include <string.h>
 
 #include "MISC.h"
+#include "boxes.h"
+#include "texts.h"
 #include "ctrl_db.h"
 #include "string_ids.h"
 

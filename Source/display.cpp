@@ -7,9 +7,9 @@
 
 #include "main.h"
 #include "MISC.h"
+#include "texts.h"
 #include "REGISTRY.h"
 #include "DIRECTX.h"
-#include "LANGUAGE.h"
 #include "bitmap.h"
 #include "display_logic.h"
 #include "string_ids.h"

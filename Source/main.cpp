@@ -6,6 +6,11 @@
 #include <string.h>
 
 #include "MISC.h"
+#include "boxes.h"
+#include "busy.h"
+#include "texts.h"
+#include "files.h"
+#include "font.h"
 #include "ctrl_file.h"
 #include "REGISTRY.h"
 #include "bitmap.h"

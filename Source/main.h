@@ -4,8 +4,6 @@
 #include <windows.h>
 #include <stdint.h>
 
-#include "MISC.h"
-
 // The main window's controls, by their rows in its control table.
 enum
 {
@@ -122,7 +120,7 @@ struct tab_page_struct
 };
 
 // The main window's built-in English "Run Game" label; its caption is in
-// MISC.h, which titles every box with it.
+// boxes.h, which titles every box with it.
 #define RUN_GAME_TEXT "Run Game"
 
 extern HINSTANCE program_instance;

@@ -18,6 +18,8 @@
 #include <string.h>
 
 #include "MISC.h"
+#include "boxes.h"
+#include "busy.h"
 #include "controls.h"
 #include "directinput.h"
 #include "ctrl_cfg.h"

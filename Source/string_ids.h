@@ -98,7 +98,7 @@
 #define IDS_SHARED_PAD_KEPT                 245
 
 // Boxes a player meets (the English texts are the program's own, in
-// MISC.cpp): the controller data file, the game that does not start
+// boxes.cpp): the controller data file, the game that does not start
 #define IDS_BOX_NO_APP_DATA_FOLDER          310
 #define IDS_BOX_DATA_FILE_PATH_TOO_LONG     311
 #define IDS_BOX_WRITE_FAILED                312
@@ -108,7 +108,7 @@
 #define IDS_BOX_READ_FAILED                 316
 #define IDS_BOX_RUN_GAME_FAILED             317
 
-// Boxes of the settings store (English in MISC.h): settings that could not
+// Boxes of the settings store (English in boxes.h): settings that could not
 // be written to the registry
 #define IDS_BOX_SETTINGS_NOT_WRITTEN          330
 #define IDS_BOX_SETTINGS_NOT_WRITTEN_AT_CLOSE 331

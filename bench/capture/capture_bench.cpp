@@ -10,9 +10,9 @@
 #include <string.h>
 #include <string>
 
-#include "LANGUAGE.h"
+#include "texts.h"
 #include "bench_support.h"
-#include "MISC.h"
+#include "files.h"
 #include "capture.h"
 #include "controls.h"
 #include "directinput.h"

@@ -1,7 +1,6 @@
 // The action lists, their lookups and the control tags.
 #include "ctrl_test_support.h"
 
-#include "MISC.h"
 #include "string_ids.h"
 
 namespace

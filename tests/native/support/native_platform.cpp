@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include "MISC.h"
+#include "boxes.h"
+#include "texts.h"
+#include "files.h"
 
 namespace native_platform
 {

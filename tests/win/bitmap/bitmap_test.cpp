@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "MISC.h"
+#include "boxes.h"
+#include "files.h"
 #include "bitmap.h"
 #include "display.h"
 #include "language_table.h"

@@ -17,6 +17,7 @@
 #include "main.h"
 #include "win_test_support.h"
 #include "text_holds.h"
+#include "boxes.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "directinput.h"
 #include "ctrl_cfg.h"
 #include "ctrl_db.h"
-#include "LANGUAGE.h"
+#include "texts.h"
 #include "win_test_support.h"
 
 namespace {

@@ -21,7 +21,9 @@
 #include "LANGUAGE.h"
 #include "win_test_support.h"
 #include "string_ids.h"
-#include "MISC.h"
+#include "boxes.h"
+#include "texts.h"
+#include "font.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "ctrl_db.h"
 #include "ctrl_file.h"
 #include "ctrl_names.h"
-#include "MISC.h"
+#include "boxes.h"
 #include "mixed_store.h"
 #include "same_lines.h"
 #include "win_test_support.h"

@@ -4,7 +4,7 @@
 #include "hardware_scenario.h"
 #include "win_test_support.h"
 #include "DETAIL.h"
-#include "MISC.h"
+#include "boxes.h"
 
 TEST(detail_page_start_up, a_missing_check_box_picture_is_fatal)
 {

@@ -7,7 +7,7 @@
 #include "hardware_scenario.h"
 #include "win_test_support.h"
 #include "DIRECTX.h"
-#include "MISC.h"
+#include "boxes.h"
 
 namespace
 {

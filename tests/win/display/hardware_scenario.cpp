@@ -5,7 +5,7 @@
 
 #include "win_test_support.h"
 #include "DIRECTX.h"
-#include "LANGUAGE.h"
+#include "texts.h"
 #include "main.h"
 #include "REGISTRY.h"
 

@@ -15,7 +15,7 @@
 #include "hardware_scenario.h"
 #include "win_test_support.h"
 #include "DIRECTX.h"
-#include "MISC.h"
+#include "boxes.h"
 #include "display_logic.h"
 #include "display.h"
 #include "AUDIO.h"

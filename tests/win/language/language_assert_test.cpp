@@ -6,7 +6,8 @@
 
 #include "LANGUAGE.h"
 #include "main.h"
-#include "MISC.h"
+#include "boxes.h"
+#include "texts.h"
 #include "REGISTRY.h"
 #include "win_test_support.h"
 

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "MISC.h"
+#include "boxes.h"
+#include "font.h"
 #include "main.h"
 #include "DIRECTX.h"
 #include "display.h"

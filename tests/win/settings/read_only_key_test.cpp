@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "AUDIO.h"
-#include "MISC.h"
 #include "controller_test_support.h"
 #include "controls.h"
 #include "language_test_support.h"

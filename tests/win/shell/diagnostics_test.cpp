@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "MISC.h"
+#include "boxes.h"
 #include "main.h"
 #include "win_test_support.h"
 

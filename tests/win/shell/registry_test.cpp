@@ -4,7 +4,7 @@
 #include <string.h>
 #include <string>
 
-#include "MISC.h"
+#include "boxes.h"
 #include "REGISTRY.h"
 #include "win_test_support.h"
 

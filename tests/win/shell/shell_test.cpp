@@ -8,8 +8,8 @@
 
 #include "AUDIO.h"
 #include "DETAIL.h"
-#include "LANGUAGE.h"
-#include "MISC.h"
+#include "texts.h"
+#include "boxes.h"
 #include "REGISTRY.h"
 #include "controls.h"
 #include "display.h"
