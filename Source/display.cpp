@@ -161,22 +161,22 @@ static HWND make_display_page(HWND parent)
 void init_display_page(void)
 {
     // The first page is made while start-up's listing is still at work:
-    // only its lists wait for the table. Hidden meanwhile, so that the
-    // window shown behind a box of start-up has no page, as before.
+    // only its lists wait for the table. Hidden until then: behind a box
+    // of start-up the window shows no page that is not complete.
     made_page = make_display_page(main_tab_control);
     ShowWindow(made_page, SW_HIDE);
 }
 
 HWND create_display_page(HWND parent)
 {
-    if (made_page && GetParent(made_page) == parent)
+    if (made_page)
     {
+        ASSERT (GetParent(made_page) == parent);
         HWND page = made_page;
         made_page = NULL;
         ShowWindow(page, SW_SHOWNA);
         return page;
     }
-    made_page = NULL;
     return make_display_page(parent);
 }
 
