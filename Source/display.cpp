@@ -150,13 +150,34 @@ static void get_selected_text(HWND list, char *buffer, int buffer_size)
     SendMessageA(list, CB_GETLBTEXT, selection, (LPARAM) buffer);
 }
 
+// The page's window made at start-up, hidden, until the first page opens.
+static HWND made_page = NULL;
+
+static HWND make_display_page(HWND parent)
+{
+    return CREATE_PAGE_WINDOW(parent, DISPLAY_PAGE_CLASS, display_page_proc, &display_class_registered, "display", window_controls);
+}
+
 void init_display_page(void)
 {
+    // The first page is made while start-up's listing is still at work:
+    // only its lists wait for the table. Hidden until then: behind a box
+    // of start-up the window shows no page that is not complete.
+    made_page = make_display_page(main_tab_control);
+    ShowWindow(made_page, SW_HIDE);
 }
 
 HWND create_display_page(HWND parent)
 {
-    return CREATE_PAGE_WINDOW(parent, DISPLAY_PAGE_CLASS, display_page_proc, &display_class_registered, "display", window_controls);
+    if (made_page)
+    {
+        ASSERT (GetParent(made_page) == parent);
+        HWND page = made_page;
+        made_page = NULL;
+        ShowWindow(page, SW_SHOWNA);
+        return page;
+    }
+    return make_display_page(parent);
 }
 
 void fill_display_page(void)

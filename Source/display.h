@@ -14,6 +14,8 @@ enum
     DISPLAY_RESOLUTION_LIST = 6,
 };
 
+// Makes the page window that the first create_display_page gives, at
+// start-up, when the tab goes in.
 void init_display_page(void);
 // The page window's class.
 #define DISPLAY_PAGE_CLASS "Display Page"

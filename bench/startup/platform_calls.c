@@ -9,8 +9,10 @@
  *
  * Two ways: by default one call after the other (in a row); with the
  * argument "side-by-side" Direct3D's part runs on a worker thread started
- * first, joined when the page's lists need its answers, and the window,
- * made hidden, is shown once complete.
+ * first, before the common controls are loaded; the page is made, hidden,
+ * when the first tab goes in, and shown and filled after the others, with
+ * the worker joined when its lists need its answers; the window, made
+ * hidden, is shown once complete. That is the launcher's arrangement.
  *
  * Each step is a function of its own that is never inlined, so that
  * startup_bench can time it from outside with breakpoints, exactly as it
@@ -48,6 +50,17 @@ static HMODULE load_system_library(const char *name)
         return NULL;
     snprintf(path + length, MAX_PATH - length, "\\%s", name);
     return LoadLibraryA(path);
+}
+
+/* comctl32 by full path too, as the launcher loads it: not imported. */
+STEP void common_controls_step(void)
+{
+    typedef void (WINAPI *init_function)(void);
+    HMODULE library = load_system_library("comctl32.dll");
+    init_function init = library ? (init_function) (void (*)(void)) GetProcAddress(library, "InitCommonControls") : NULL;
+    if (!init)
+        ExitProcess(6);
+    init();
 }
 
 /* The launcher's font, given as the launcher gives it (redrawn at once). */
@@ -183,9 +196,31 @@ static BOOL CALLBACK record_controller(LPCDIDEVICEINSTANCEA instance, LPVOID con
     return DIENUM_CONTINUE;
 }
 
+/* The page window and its controls; the lists are filled later. */
+static HWND adapter_list, resolution_list;
+
+static void make_page(void)
+{
+    register_class("Platform Calls Page", NULL);
+    page = CreateWindowExA(0, "Platform Calls Page", "", 0x5400040C, 10, 25, 345, 145, tab_control, NULL,
+                           GetModuleHandleA(NULL), NULL);
+    give_font(page);
+    for (int i = 0; i < 3; i++)
+        make_child(page, "STATIC", "", 1, 1, 10, 10, 0x40000000, 0, i);
+    make_child(page, "STATIC", "Display Adapter", 10, 10, 120, 20, 0x50000000, 0, 3);
+    make_child(page, "STATIC", "Resolution", 10, 38, 120, 20, 0x50000000, 0, 4);
+    adapter_list = make_child(page, "COMBOBOX", "", 125, 10, 208, 1000, 0x50010402, 0, 5);
+    resolution_list = make_child(page, "COMBOBOX", "", 125, 38, 208, 1000, 0x50010402, 0x4, 6);
+}
+
 STEP void display_tab_step(void)
 {
     insert_tab(0, "Display");
+    if (side_by_side)
+    {
+        make_page();
+        ShowWindow(page, SW_HIDE);
+    }
 }
 
 STEP void audio_tab_step(void)
@@ -235,30 +270,25 @@ STEP void language_tab_step(void)
 
 STEP void first_page_step(void)
 {
-    register_class("Platform Calls Page", NULL);
-    page = CreateWindowExA(0, "Platform Calls Page", "", 0x5400040C, 10, 25, 345, 145, tab_control, NULL,
-                           GetModuleHandleA(NULL), NULL);
-    give_font(page);
-    for (int i = 0; i < 3; i++)
-        make_child(page, "STATIC", "", 1, 1, 10, 10, 0x40000000, 0, i);
-    make_child(page, "STATIC", "Display Adapter", 10, 10, 120, 20, 0x50000000, 0, 3);
-    make_child(page, "STATIC", "Resolution", 10, 38, 120, 20, 0x50000000, 0, 4);
-    HWND adapters = make_child(page, "COMBOBOX", "", 125, 10, 208, 1000, 0x50010402, 0, 5);
-    HWND resolutions = make_child(page, "COMBOBOX", "", 125, 38, 208, 1000, 0x50010402, 0x4, 6);
     if (side_by_side)
+    {
+        ShowWindow(page, SW_SHOWNA);
         join_direct3d_step();
+    }
+    else
+        make_page();
     for (int i = 0; i < adapter_count; i++)
-        SendMessageA(adapters, CB_ADDSTRING, 0, (LPARAM) adapter_names[i]);
-    SendMessageA(adapters, CB_SETCURSEL, 0, 0);
+        SendMessageA(adapter_list, CB_ADDSTRING, 0, (LPARAM) adapter_names[i]);
+    SendMessageA(adapter_list, CB_SETCURSEL, 0, 0);
     for (int i = 0; i < mode_count; i++)
     {
         char text[64];
         snprintf(text, sizeof text, "%u x %u x %d", modes[i].Width, modes[i].Height,
                  modes[i].Format == D3DFMT_R5G6B5 ? 16 : 32);
-        if (SendMessageA(resolutions, CB_FINDSTRINGEXACT, (WPARAM) -1, (LPARAM) text) == CB_ERR)
-            SendMessageA(resolutions, CB_ADDSTRING, 0, (LPARAM) text);
+        if (SendMessageA(resolution_list, CB_FINDSTRINGEXACT, (WPARAM) -1, (LPARAM) text) == CB_ERR)
+            SendMessageA(resolution_list, CB_ADDSTRING, 0, (LPARAM) text);
     }
-    SendMessageA(resolutions, CB_SETCURSEL, 0, 0);
+    SendMessageA(resolution_list, CB_SETCURSEL, 0, 0);
     SetFocus(GetWindow(page, GW_CHILD));
     if (side_by_side)
         SetWindowPos(main_window, NULL, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
@@ -270,7 +300,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, i
     side_by_side = command_line && strstr(command_line, "side-by-side") != NULL;
     if (side_by_side)
         start_direct3d_step();
-    InitCommonControls();
+    common_controls_step();
     if (!side_by_side)
         direct3d_step();
     empty_step();

@@ -85,13 +85,16 @@ struct boxes_and_notifications : first_start_test
 };
 
 // The damaged file is in ".bak" before the box says so; a tab chosen from
-// outside meanwhile (as an automation tool may) opens after the box.
+// outside meanwhile (as an automation tool may) opens after the box. The
+// window behind the box shows no page yet: none is complete.
 TEST_F(boxes_and_notifications, a_damaged_file_is_kept_before_its_warning)
 {
     ASSERT_TRUE(write_file_bytes(path, DAMAGED));
     start_meeting_boxes({ "Error in controller data file: \"" + path + "\"\n\nThe damaged file is kept as \"" + path +
                           ".bak\". What could not be read gets the default bindings." }, [&] {
         EXPECT_EQ(DAMAGED, read_file_bytes(path + ".bak"));
+        EXPECT_TRUE(find_child_windows(main_window_of_launcher(), DISPLAY_PAGE_CLASS, NULL, true).empty())
+            << "a page shows behind a box of start-up before it is filled";
         HWND tabs = FindWindowExA(main_window_of_launcher(), NULL, "SysTabControl32", NULL);
         SendMessageTimeoutA(tabs, TCM_SETCURFOCUS, 3, 0, SMTO_NORMAL, 5000, NULL);
     });
