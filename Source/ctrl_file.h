@@ -76,11 +76,8 @@ int controller_data_file_changed(void);
 // (and nothing of the player's waits to be written).
 int controller_data_file_readable_again(void);
 
-// Whether the file is held: it is left as it is until the player changes
-// something. Set by the reading.
-extern int controller_data_file_held;
-// For a new store: nothing is known of the file, held or due.
-void forget_controller_data_file(void);
+// What these calls know of the file (held, due, last read or written)
+// belongs to one store: after init_controller_database nothing is known.
 
 // Room for a path of 255 characters and the terminator.
 #define CONTROLLER_PATH_SIZE 256
