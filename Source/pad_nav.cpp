@@ -115,8 +115,9 @@ void set_pad_window_rules(HWND window, const pad_window_rules *rules)
             *slot = ruled_window();
         return;
     }
+    // A window that is gone without a word gives its place.
     for (ruled_window &entry : ruled_windows)
-        if (!slot && !entry.window)
+        if (!slot && (!entry.window || !IsWindow(entry.window)))
             slot = &entry;
     ASSERT (slot);
     slot->window = window;
