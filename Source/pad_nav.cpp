@@ -332,7 +332,10 @@ static void open_devices(void)
     devices_open = true;
 }
 
-void update_pad_devices(void)
+// Opens the pads' devices while a launcher window is in front (all but
+// the one that a joystick capture reads), and releases them otherwise;
+// cheap when nothing changes.
+static void update_pad_devices(void)
 {
     bool wanted = pads_wanted();
     GUID left_out = unit_to_leave_out();

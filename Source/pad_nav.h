@@ -11,10 +11,6 @@
 void start_pad_navigation(void);
 // The devices released at the end.
 void stop_pad_navigation(void);
-// Opens the pads' devices while a launcher window is in front (all but
-// the one that a joystick capture reads), and releases them otherwise;
-// cheap when nothing changes.
-void update_pad_devices(void);
 // The launcher's activation changed: the devices follow once the new
 // foreground window is settled.
 void pad_activation_changed(void);
