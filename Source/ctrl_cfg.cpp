@@ -81,6 +81,13 @@ const control_label ctrl_cfg_labels[] =
 };
 const int NUM_CTRL_CFG_LABELS = NUM_ELEMENTS(ctrl_cfg_labels);
 
+// The list spans the window above its buttons: the pad's Left and Right go
+// from it to "Assign Control" and "Remove Mapping", Select on it or on
+// "Assign Control" starts the capture once let go, and Back closes the
+// window with its check.
+static const pad_window_rules pad_rules =
+    { false, ACTION_LIST, ASSIGN_BUTTON, REMOVE_BUTTON, ASSIGN_BUTTON, true, NULL };
+
 static ACCEL accelerator_entries[] =
 {
     { FVIRTKEY, VK_ESCAPE, ESCAPE_ACCELERATOR },
@@ -407,13 +414,13 @@ static bool store_joystick_capture(int row, uint32_t allowed_control_types)
     joystick_capture_running = true;
     // The capture's device is the only one open on its pad while it runs;
     // the other pads stay open, for their Back.
-    update_pad_devices();
+    pad_capture_started(config_instance_guid, &capture_cancel_requested);
     int button_index = -1;
     capture_owner owner = capture_owner_now();
     int captured_joystick_control_type = capture_joystick_control(&owner, allowed_control_types, &button_index);
     joystick_capture_running = false;
     end_busy();
-    update_pad_devices();
+    pad_capture_ended();
 
     const char *name = get_joystick_control_name(captured_joystick_control_type, button_index);
     if (!name || (captured_joystick_control_type == BUTTON && button_index == -1))
@@ -440,12 +447,12 @@ static bool store_keyboard_capture(int row)
     capture_cancel_requested = false;
     begin_busy();
     keyboard_capture_running = true;
-    update_pad_devices();
+    pad_capture_started(NULL, &capture_cancel_requested);
     capture_owner owner = capture_owner_now();
     int key_code = capture_keyboard_key(&owner);
     keyboard_capture_running = false;
     end_busy();
-    update_pad_devices();
+    pad_capture_ended();
     if (key_code == -1)
         return false;
 
@@ -680,6 +687,7 @@ void run_controller_configuration(const GUID *instance_guid, int player_index)
                                     main_window, NULL, program_instance, NULL);
     if (!config_window)
         fatal_error("Failed to create main window (%ld)", (long) GetLastError());
+    set_pad_window_rules(config_window, &pad_rules);
     set_shared_font(config_window);
     centre_window(config_window, CONFIG_WIDTH, CONFIG_HEIGHT);
 
@@ -733,6 +741,7 @@ void run_controller_configuration(const GUID *instance_guid, int player_index)
     // The window and its controls are gone; the next opening makes new ones.
     for (window_control_struct &entry : window_controls)
         entry.hwnd = NULL;
+    set_pad_window_rules(config_window, NULL);
     config_window = NULL;
     // Should the activation have left the launcher while the window was
     // open, the main window is brought back in front.

@@ -34,7 +34,9 @@ void follow_moved_map(int player_index, const GUID *from, const GUID *to);
 extern const control_label ctrl_cfg_labels[];
 extern const int NUM_CTRL_CFG_LABELS;
 
-// State of the window, shared with the input capture.
+// State of the window. The capture is handed what it needs (capture_owner),
+// and so is pad navigation (pad_nav.h); the Controllers page and the shell
+// read whether the window is open, and done.
 extern int config_player_index;
 extern const GUID *config_instance_guid;
 extern HWND config_window;

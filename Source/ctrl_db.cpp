@@ -10,7 +10,6 @@
 #include "MISC.h"
 #include "boxes.h"
 #include "texts.h"
-#include "ctrl_file.h"
 #include "string_ids.h"
 
 #define NAME_SIZE 128
@@ -125,6 +124,7 @@ joystick_device attached_joysticks[MAX_JOYSTICKS];
 int attached_joystick_count = 0;
 joystick_device *players_joystick[MAX_PLAYERS] = { NULL, NULL };
 int controller_database_initialised = 0;
+unsigned int controller_store_generation = 0;
 GUID players_line_guid[MAX_PLAYERS];
 
 static player_record players[MAX_PLAYERS];
@@ -332,8 +332,7 @@ void init_controller_database(void)
     check_action_table(keyboard_actions, NUM_KEYBOARD_ACTIONS);
     check_action_table(joystick_actions, NUM_JOYSTICK_ACTIONS);
     controller_database_initialised = 1;
-    // A new store has nothing read from the file to keep.
-    forget_controller_data_file();
+    controller_store_generation++;
 }
 
 action_mapping *get_keyboard_action_map(int player_index, int *existed)

@@ -112,6 +112,9 @@ extern joystick_device attached_joysticks[MAX_JOYSTICKS];
 extern int attached_joystick_count;
 extern joystick_device *players_joystick[MAX_PLAYERS];
 extern int controller_database_initialised;
+// Counts the stores that init_controller_database made: what a unit keeps
+// about the store (the data file's reading) belongs to the one it saw.
+extern unsigned int controller_store_generation;
 // The unit each player's line named when the data file was last read
 // (zero for the keyboard, or when the line was not read), attached or not.
 extern GUID players_line_guid[MAX_PLAYERS];

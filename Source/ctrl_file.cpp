@@ -136,7 +136,8 @@ static void skip_brace(text_file_data *text, int skip_leading_space, char brace)
 
 // ---- Data file
 
-int controller_data_file_held = 0;
+// Left as it is until the player changes something; set by the reading.
+static int controller_data_file_held = 0;
 unread_map_actions controller_file_unread = { 0, NULL, -1 };
 
 static void note_unread_actions(int player_index, joystick_action_map *joystick_map, int first_action)
@@ -263,6 +264,26 @@ static void know_file_bytes(const char *data, size_t size)
         free(known_file_bytes.data);
         known_file_bytes = text_output();
     }
+}
+
+// The store that all of the above belongs to: a new one has nothing read
+// from the file to keep, nothing held or due.
+static unsigned int known_store_generation = 0;
+
+static void follow_store(void)
+{
+    if (known_store_generation == controller_store_generation)
+        return;
+    known_store_generation = controller_store_generation;
+    controller_data_file_held = 0;
+    file_unread = 0;
+    write_due = 0;
+    read_only_told = 0;
+    know_file_bytes(NULL, 0);
+    free(held_store_bytes.data);
+    held_store_bytes = text_output();
+    free(set_aside_bytes.data);
+    set_aside_bytes = text_output();
 }
 
 static void hold_controller_data_file(void)
@@ -642,17 +663,20 @@ static int write_for(int purpose)
 
 void write_controller_data_file(void)
 {
+    follow_store();
     write_for(WRITE_OWN);
 }
 
 void write_changed_controller_data_file(void)
 {
+    follow_store();
     write_for(WRITE_CHANGE);
     show_queued_warnings();
 }
 
 int write_due_controller_data_file(int game_starts)
 {
+    follow_store();
     if (!write_due || !controller_database_initialised)
         return 1;
     int written = write_for(game_starts ? WRITE_BEFORE_GAME : WRITE_BEFORE_END);
@@ -662,6 +686,7 @@ int write_due_controller_data_file(int game_starts)
 
 int controller_data_file_changed(void)
 {
+    follow_store();
     char path[CONTROLLER_PATH_SIZE];
     if (!get_controller_data_file_path(path, sizeof path))
         return 0;
@@ -685,24 +710,13 @@ int controller_data_file_changed(void)
 
 int controller_data_file_readable_again(void)
 {
+    follow_store();
     return controller_data_file_held && file_unread && controller_data_file_changed();
-}
-
-void forget_controller_data_file(void)
-{
-    controller_data_file_held = 0;
-    file_unread = 0;
-    write_due = 0;
-    read_only_told = 0;
-    know_file_bytes(NULL, 0);
-    free(held_store_bytes.data);
-    held_store_bytes = text_output();
-    free(set_aside_bytes.data);
-    set_aside_bytes = text_output();
 }
 
 void set_aside_controller_store(void)
 {
+    follow_store();
     free(set_aside_bytes.data);
     set_aside_bytes = store_bytes();
 }
@@ -1018,6 +1032,7 @@ static int read_file(text_output *aside)
 int read_controller_data_file(void)
 {
     ASSERT (controller_database_initialised);
+    follow_store();
     text_output aside = set_aside_bytes;
     set_aside_bytes = text_output();
     int found = read_file(&aside);

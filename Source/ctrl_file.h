@@ -12,6 +12,9 @@
 // suffixes (buffer then holds "").
 int get_controller_data_file_path(char *buffer, size_t buffer_size);
 
+// What the calls below know of the file (held, due, last read or written)
+// belongs to one store: after init_controller_database nothing is known.
+
 // What read_controller_data_file found.
 enum
 {
@@ -75,12 +78,6 @@ int controller_data_file_changed(void);
 // Only the latter: whether a file that could not be read can be read now
 // (and nothing of the player's waits to be written).
 int controller_data_file_readable_again(void);
-
-// Whether the file is held: it is left as it is until the player changes
-// something. Set by the reading.
-extern int controller_data_file_held;
-// For a new store: nothing is known of the file, held or due.
-void forget_controller_data_file(void);
 
 // Room for a path of 255 characters and the terminator.
 #define CONTROLLER_PATH_SIZE 256

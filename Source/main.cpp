@@ -679,6 +679,15 @@ static void register_device_notifications(void)
         debug_print("Failed to register for device notifications (%ld)", (long) GetLastError());
 }
 
+static HWND shown_page_window(void)
+{
+    return current_tab_page ? current_tab_page->hwnd : NULL;
+}
+
+// The pads' devices belong to the main window; Select on the tab strip
+// goes into the page.
+static const pad_window_rules main_pad_rules = { true, 0, 0, 0, 0, false, shown_page_window };
+
 void create_main_window(void)
 {
     if (!main_class_registered)
@@ -696,6 +705,7 @@ void create_main_window(void)
                                   NULL, NULL, program_instance, NULL);
     if (!main_window)
         fatal_error("Failed to create main window (%ld)", (long) GetLastError());
+    set_pad_window_rules(main_window, &main_pad_rules);
     SetPropA(main_window, LAUNCHER_WINDOW_PROPERTY, (HANDLE) 1);
     launcher_query_message = RegisterWindowMessageA(LAUNCHER_QUERY_MESSAGE);
     launcher_front_message = RegisterWindowMessageA(LAUNCHER_FRONT_MESSAGE);

@@ -20,12 +20,9 @@
 #include "MISC.h"
 #include "boxes.h"
 #include "busy.h"
-#include "controls.h"
 #include "directinput.h"
-#include "ctrl_cfg.h"
 #include "ctrl_db.h"
 #include "ctrl_def.h"
-#include "main.h"
 #include "pad_nav_logic.h"
 
 #define PAD_BUFFER_EVENTS 64
@@ -40,6 +37,8 @@
 // A message posted for input that has not been handled this long is taken
 // for lost (a loop that dropped it) and posted again.
 #define INPUT_MESSAGE_LOST_MS 500
+// The main window and the Controller Configuration window, with room.
+#define MAX_RULED_WINDOWS 4
 
 struct pad_device
 {
@@ -77,6 +76,18 @@ static bool assign_on_release = false;
 static HWND dropped_combo = NULL;
 static int dropped_original = -1;
 static HHOOK combo_hook = NULL;
+// The input capture that runs now: the unit whose pad it reads (NULL for
+// the keyboard's), and the flag that cancels it.
+static bool capture_running = false;
+static const GUID *capture_unit = NULL;
+static bool *capture_cancel = NULL;
+
+struct ruled_window
+{
+    HWND window;
+    const pad_window_rules *rules;
+};
+static ruled_window ruled_windows[MAX_RULED_WINDOWS];
 
 struct action_queue
 {
@@ -90,12 +101,48 @@ static void queue_action(action_queue *queue, int action)
         queue->actions[queue->count++] = action;
 }
 
-// ---- When the pads may act
+// ---- The launcher's windows, as they hand themselves in
 
-static bool capture_running(void)
+void set_pad_window_rules(HWND window, const pad_window_rules *rules)
 {
-    return joystick_capture_running || keyboard_capture_running;
+    ruled_window *slot = NULL;
+    for (ruled_window &entry : ruled_windows)
+        if (entry.window == window)
+            slot = &entry;
+    if (!rules)
+    {
+        if (slot)
+            *slot = ruled_window();
+        return;
+    }
+    // A window that is gone without a word gives its place.
+    for (ruled_window &entry : ruled_windows)
+        if (!slot && (!entry.window || !IsWindow(entry.window)))
+            slot = &entry;
+    ASSERT (slot);
+    slot->window = window;
+    slot->rules = rules;
 }
+
+// The rules of the window; none for a window that handed in none.
+static const pad_window_rules *rules_of(HWND window)
+{
+    static const pad_window_rules none = {};
+    for (const ruled_window &entry : ruled_windows)
+        if (window && entry.window == window)
+            return entry.rules;
+    return &none;
+}
+
+static HWND devices_window(void)
+{
+    for (const ruled_window &entry : ruled_windows)
+        if (entry.window && entry.rules->holds_devices)
+            return entry.window;
+    return NULL;
+}
+
+// ---- When the pads may act
 
 static HWND launcher_foreground_window(void)
 {
@@ -116,8 +163,8 @@ static bool pads_wanted(void)
 static GUID unit_to_leave_out(void)
 {
     GUID unit = {};
-    if (joystick_capture_running && config_instance_guid && !message_box_up())
-        unit = *config_instance_guid;
+    if (capture_unit && !message_box_up())
+        unit = *capture_unit;
     return unit;
 }
 
@@ -236,7 +283,7 @@ static bool open_device(pad_device *pad, const GUID *instance_guid)
     buffer_size.diph.dwHow = DIPH_DEVICE;
     buffer_size.dwData = PAD_BUFFER_EVENTS;
     if (FAILED(result = pad->device->SetDataFormat(&c_dfDIJoystick2))
-        || FAILED(result = pad->device->SetCooperativeLevel(main_window, DISCL_NONEXCLUSIVE | DISCL_BACKGROUND))
+        || FAILED(result = pad->device->SetCooperativeLevel(devices_window(), DISCL_NONEXCLUSIVE | DISCL_BACKGROUND))
         || FAILED(result = pad->device->SetProperty(DIPROP_BUFFERSIZE, &buffer_size.diph))
         || FAILED(result = pad->device->SetEventNotification(input_event)))
     {
@@ -285,7 +332,10 @@ static void open_devices(void)
     devices_open = true;
 }
 
-void update_pad_devices(void)
+// Opens the pads' devices while a launcher window is in front (all but
+// the one that a joystick capture reads), and releases them otherwise;
+// cheap when nothing changes.
+static void update_pad_devices(void)
 {
     bool wanted = pads_wanted();
     GUID left_out = unit_to_leave_out();
@@ -318,6 +368,22 @@ void pad_bindings_changed(void)
         if (pads[i].device)
             settle_keys(&pads[i]);
     schedule_repeat();
+}
+
+void pad_capture_started(const GUID *unit, bool *cancel_requested)
+{
+    capture_running = true;
+    capture_unit = unit;
+    capture_cancel = cancel_requested;
+    update_pad_devices();
+}
+
+void pad_capture_ended(void)
+{
+    capture_running = false;
+    capture_unit = NULL;
+    capture_cancel = NULL;
+    update_pad_devices();
 }
 
 void pad_devices_changed(void)
@@ -655,13 +721,12 @@ static void direction_action(HWND top, HWND focus, int direction)
     }
     if ((has_class(focus, "ListBox") || has_class(focus, "SysListView32")) && move_in_list(focus, direction))
         return;
-    // The configuration window's list spans the window above its buttons:
-    // Left and Right go down to them, to "Assign Control" and to "Remove
-    // Mapping", which act on the row.
-    if (top == config_window && focus == GetDlgItem(config_window, ACTION_LIST)
-        && (direction == PAD_LEFT || direction == PAD_RIGHT))
+    // A list that spans the window above its buttons (the configuration
+    // window's): Left and Right go down to them, which act on the row.
+    const pad_window_rules *rules = rules_of(top);
+    if (rules->list && focus == GetDlgItem(top, rules->list) && (direction == PAD_LEFT || direction == PAD_RIGHT))
     {
-        HWND button = GetDlgItem(config_window, direction == PAD_LEFT ? ASSIGN_BUTTON : REMOVE_BUTTON);
+        HWND button = GetDlgItem(top, direction == PAD_LEFT ? rules->left_button : rules->right_button);
         if (button && IsWindowEnabled(button))
             SetFocus(button);
         return;
@@ -669,6 +734,27 @@ static void direction_action(HWND top, HWND focus, int direction)
     if (has_class(focus, "SysTabControl32") && change_page(focus, direction))
         return;
     move_focus(top, focus, direction);
+}
+
+// Select on the list, or on the button, that presses the button once let go.
+static bool presses_on_release(HWND top, HWND focus)
+{
+    const pad_window_rules *rules = rules_of(top);
+    if (!rules->button_on_release)
+        return false;
+    return (rules->list && focus == GetDlgItem(top, rules->list)) || focus == GetDlgItem(top, rules->button_on_release);
+}
+
+// Select on a tab strip goes into the page it shows, as Tab does.
+static void enter_shown_page(HWND top)
+{
+    HWND (*shown_page)(void) = rules_of(top)->shown_page;
+    HWND page = shown_page ? shown_page() : NULL;
+    if (!page)
+        return;
+    HWND first = GetNextDlgTabItem(page, NULL, FALSE);
+    if (first && IsChild(page, first))
+        SetFocus(first);
 }
 
 static void select_action(HWND top, HWND focus)
@@ -685,21 +771,15 @@ static void select_action(HWND top, HWND focus)
         dropped_original = (int) SendMessageA(focus, CB_GETCURSEL, 0, 0);
         SendMessageA(focus, CB_SHOWDROPDOWN, TRUE, 0);
     }
-    else if (top == config_window && focus == GetDlgItem(config_window, ASSIGN_BUTTON))
+    else if (presses_on_release(top, focus))
         assign_on_release = true;
     else if (has_class(focus, "Button"))
         // Posted: the button may open a window with a loop of its own.
         PostMessageA(focus, BM_CLICK, 0, 0);
     else if (has_class(focus, "ListBox"))
         send_key(focus, VK_SPACE);
-    else if (has_class(focus, "SysListView32") && top == config_window)
-        assign_on_release = true;
-    else if (has_class(focus, "SysTabControl32") && current_tab_page && current_tab_page->hwnd)
-    {
-        HWND first = GetNextDlgTabItem(current_tab_page->hwnd, NULL, FALSE);
-        if (first && IsChild(current_tab_page->hwnd, first))
-            SetFocus(first);
-    }
+    else if (has_class(focus, "SysTabControl32"))
+        enter_shown_page(top);
 }
 
 static void back_action(HWND top, HWND focus)
@@ -707,9 +787,9 @@ static void back_action(HWND top, HWND focus)
     if (combo_dropped(focus))
         close_dropped_list(focus, dropped_combo == focus ? dropped_original
                                                          : (int) SendMessageA(focus, CB_GETCURSEL, 0, 0));
-    else if (top == config_window)
-        // The close box's way, with its check for shared controls.
-        PostMessageA(config_window, WM_CLOSE, 0, 0);
+    else if (rules_of(top)->back_closes)
+        // The close box's way, with its check (shared controls).
+        PostMessageA(top, WM_CLOSE, 0, 0);
     // The main window: nothing; "OK" closes the launcher, not a reflex.
 }
 
@@ -741,17 +821,17 @@ static void perform_action(int action)
     {
         // A capture goes on once its box is answered, and would take the
         // press's release as the binding: during one, the release answers.
-        if (capture_running())
+        if (capture_running)
             action = action == PAD_SELECT_RELEASED ? PAD_SELECT : action == PAD_BACK_RELEASED ? PAD_BACK : -1;
         box_action(top, action);
         return;
     }
     // Back cancels a capture, as Escape does; the pad that a joystick
     // capture reads is not open here, so this is another one.
-    if (capture_running())
+    if (capture_running)
     {
-        if (action == PAD_BACK)
-            capture_cancel_requested = true;
+        if (action == PAD_BACK && capture_cancel)
+            *capture_cancel = true;
         return;
     }
     // Something else is in progress (a listing, start-up): nothing starts.
@@ -760,9 +840,8 @@ static void perform_action(int action)
     HWND focus = GetFocus();
     if (action == PAD_SELECT_RELEASED)
     {
-        if (assign_on_release && top == config_window
-            && (focus == GetDlgItem(config_window, ACTION_LIST) || focus == GetDlgItem(config_window, ASSIGN_BUTTON)))
-            PostMessageA(config_window, WM_COMMAND, ASSIGN_BUTTON, 0);
+        if (assign_on_release && presses_on_release(top, focus))
+            PostMessageA(top, WM_COMMAND, (WPARAM) rules_of(top)->button_on_release, 0);
         assign_on_release = false;
         return;
     }
@@ -878,9 +957,16 @@ static bool make_input_thread(void)
 {
     if (pad_window)
         return true;
-    if (!register_window_class("Pad Navigation", pad_window_proc, NULL))
+    // A message-only window: no cursor, background or icon of its own.
+    HINSTANCE instance = GetModuleHandleA(NULL);
+    WNDCLASSA window_class;
+    memset(&window_class, 0, sizeof window_class);
+    window_class.lpfnWndProc = pad_window_proc;
+    window_class.hInstance = instance;
+    window_class.lpszClassName = "Pad Navigation";
+    if (!RegisterClassA(&window_class))
         return false;
-    HWND window = CreateWindowExA(0, "Pad Navigation", "", 0, 0, 0, 0, 0, HWND_MESSAGE, NULL, program_instance, NULL);
+    HWND window = CreateWindowExA(0, "Pad Navigation", "", 0, 0, 0, 0, 0, HWND_MESSAGE, NULL, instance, NULL);
     input_event = window ? CreateEventA(NULL, FALSE, FALSE, NULL) : NULL;
     HANDLE thread = input_event ? CreateThread(NULL, 0, wait_for_pads, NULL, 0, NULL) : NULL;
     if (!thread)

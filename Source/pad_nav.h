@@ -11,10 +11,6 @@
 void start_pad_navigation(void);
 // The devices released at the end.
 void stop_pad_navigation(void);
-// Opens the pads' devices while a launcher window is in front (all but
-// the one that a joystick capture reads), and releases them otherwise;
-// cheap when nothing changes.
-void update_pad_devices(void);
 // The launcher's activation changed: the devices follow once the new
 // foreground window is settled.
 void pad_activation_changed(void);
@@ -30,6 +26,39 @@ void pad_bindings_changed(void);
 // known pads attached now that have no device get one, so that a pad
 // plugged in again can answer what is up.
 void open_pads_plugged_meanwhile(void);
+
+// What the pads do in a top-level window of the launcher beyond moving
+// the focus to the nearest control, handed over by the window itself.
+struct pad_window_rules
+{
+    // The pads' devices belong to this window (DirectInput's cooperative
+    // window): the main window, which lives as long as the launcher.
+    bool holds_devices;
+    // A list that spans the window above its buttons: Left and Right go
+    // from it down to these two, when enabled. Control ids; 0 for none.
+    int list;
+    int left_button;
+    int right_button;
+    // Select on the list or on this button presses the button only once it
+    // is let go, so that the capture the button starts does not take the
+    // release; 0 for none.
+    int button_on_release;
+    // Back asks the window to close, as its close box does.
+    bool back_closes;
+    // Select on a tab strip goes into the page it shows: the page's window
+    // (NULL when there is none); NULL when the window has no tab strip.
+    HWND (*shown_page)(void);
+};
+// As the window is made; rules NULL as it goes. The rules are kept by
+// address.
+void set_pad_window_rules(HWND window, const pad_window_rules *rules);
+
+// An input capture begins: of the keyboard (unit NULL) or of the joystick
+// *unit, whose pad is then left to the capture (both kept by address). The
+// pads follow at once; Back from any other pad sets *cancel_requested until
+// the capture ends.
+void pad_capture_started(const GUID *unit, bool *cancel_requested);
+void pad_capture_ended(void);
 
 // Whether the pad's directions can move the focus to the control: a
 // visible, enabled control of a class that takes the focus (a button other

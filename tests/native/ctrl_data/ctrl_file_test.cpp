@@ -754,6 +754,19 @@ TEST_F(file_test, unreadable_file_is_held_until_the_player_changes_something)
         "The file that could not be read is kept as \"" + backup_path(1) + "\"." }));
 }
 
+// A new store knows nothing of the file that the last one found: a file
+// held then is written at the launcher's own write.
+TEST_F(file_test, a_new_store_forgets_the_file_held_for_the_last_one)
+{
+    mkdir((root + "/appdata/Ostrelle").c_str(), 0777);
+    ASSERT_EQ(mkdir(data_file().c_str(), 0777), 0);
+    EXPECT_EQ(read_controller_data_file(), CONTROLLER_FILE_UNREADABLE);
+    rmdir(data_file().c_str());
+
+    init_controller_database();
+    EXPECT_SAME_AS_GOLDEN(written(), golden_path("ctrllers_fresh.dat"));
+}
+
 // Still unreadable when the player changes something: it is kept under a
 // backup name before the new file is written, and the player told where.
 TEST_F(file_test, a_file_still_unreadable_at_a_change_is_kept_by_its_name)
