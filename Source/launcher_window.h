@@ -42,7 +42,8 @@ extern tab_page_struct *current_tab_page;
 HWND first_focus_control(const tab_page_struct *row);
 
 // One pass of the loop: key routing to the main window, dialog navigation,
-// then translate and dispatch. Every loop of the launcher's windows runs it.
+// then translate and dispatch; the main loop and the Controller
+// Configuration window's loop run it.
 void dispatch_launcher_message(MSG *message);
 
 // What the shell does as the launcher closes, before its loop is asked to
