@@ -6,7 +6,7 @@
 #include <dsound.h>
 #include <stdio.h>
 
-#include "main.h"
+#include "control_table.h"
 #include "MISC.h"
 #include "texts.h"
 #include "files.h"

@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "main.h"
+#include "control_table.h"
 #include "REGISTRY.h"
 
 #define MAX_SOUND_DEVICES 16

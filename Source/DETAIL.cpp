@@ -5,7 +5,8 @@
 
 #include <stdlib.h>
 
-#include "main.h"
+#include "control_table.h"
+#include "launcher_window.h"
 #include "MISC.h"
 #include "boxes.h"
 #include "texts.h"

@@ -5,7 +5,7 @@
 #include <stdint.h>
 
 #include "REGISTRY.h"
-#include "main.h"
+#include "control_table.h"
 
 // The page's controls, by their rows in its control table.
 enum

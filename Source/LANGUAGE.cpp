@@ -2,13 +2,11 @@
 // Selection page.
 #include "LANGUAGE.h"
 
-#include <commctrl.h>
-#include <string.h>
-
 #include "boxes.h"
 #include "files.h"
-#include "main.h"
 #include "MISC.h"
+#include "control_table.h"
+#include "launcher_window.h"
 #include "picture_ids.h"
 #include "string_ids.h"
 #include "texts.h"
@@ -171,50 +169,18 @@ void select_language(int language_index)
     save_settings();
 }
 
-// A text that is there already is left alone: at start-up in English all
-// of them are, and each new one lays out or redraws its window at once.
-static void set_window_text_if_new(HWND window, const char *text)
+static void (*main_window_relabelling)(void) = NULL;
+
+void set_main_window_relabelling(void (*relabel)(void))
 {
-    char shown[512];
-    shown[0] = '\0';
-    GetWindowTextA(window, shown, sizeof shown);
-    if (strcmp(shown, text) != 0)
-        SetWindowTextA(window, text);
+    main_window_relabelling = relabel;
 }
 
 void refresh_main_window_texts(void)
 {
     ASSERT (current_language_string_dll_instance);
-    for (int i = 0; i < NUM_TAB_PAGES; i++)
-    {
-        char label[512];
-        load_language_string(tab_pages[i].label_id, label, sizeof label);
-        char shown[512];
-        shown[0] = '\0';
-        TCITEMA item;
-        memset(&item, 0, sizeof item);
-        item.mask = TCIF_TEXT;
-        item.pszText = shown;
-        item.cchTextMax = sizeof shown;
-        if (SendMessageA(main_tab_control, TCM_GETITEMA, i, (LPARAM) &item) && strcmp(shown, label) == 0)
-            continue;
-        item.pszText = label;
-        item.cchTextMax = sizeof label;
-        SendMessageA(main_tab_control, TCM_SETITEMA, i, (LPARAM) &item);
-    }
-    fit_tab_labels(main_tab_control);
-    InvalidateRect(main_tab_control, NULL, TRUE);
-
-    char run_game[256];
-    load_language_string(IDS_MAIN_RUN_GAME, run_game, sizeof run_game);
-    set_window_text_if_new(run_game_button, run_game);
-
-    if (main_window)
-    {
-        char caption[512];
-        load_language_string(IDS_MAIN_CAPTION, caption, sizeof caption);
-        set_window_text_if_new(main_window, caption);
-    }
+    if (main_window_relabelling)
+        main_window_relabelling();
 }
 
 HWND create_language_page(HWND parent)

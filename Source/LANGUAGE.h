@@ -46,4 +46,7 @@ void fill_language_page(void);
 // Makes row language_index current: shows its flag on the open page, loads
 // its string library, relabels the main window and saves the settings.
 void select_language(int language_index);
+// The shell's function that relabels the main window in the language of
+// the library just loaded; until it gives one there is nothing to relabel.
+void set_main_window_relabelling(void (*relabel)(void));
 void refresh_main_window_texts(void);

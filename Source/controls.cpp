@@ -7,7 +7,8 @@
 
 #include "directinput.h"
 
-#include "main.h"
+#include "control_table.h"
+#include "launcher_window.h"
 #include "MISC.h"
 #include "boxes.h"
 #include "busy.h"

@@ -6,7 +6,7 @@
 #include <dbt.h>
 #include <stdint.h>
 
-#include "main.h"
+#include "control_table.h"
 
 // The page's controls, by their rows in its control table.
 enum

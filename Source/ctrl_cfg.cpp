@@ -7,7 +7,9 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "main.h"
+#include "control_table.h"
+#include "focus_keeping.h"
+#include "launcher_window.h"
 #include "MISC.h"
 #include "boxes.h"
 #include "busy.h"

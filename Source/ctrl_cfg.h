@@ -4,7 +4,7 @@
 
 #include <windows.h>
 #include "guid.h"
-#include "main.h"
+#include "control_table.h"
 
 // The window's controls, by their rows in its control table (the commands
 // of its keys are ctrl_cfg.cpp's own).

@@ -5,7 +5,8 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "main.h"
+#include "control_table.h"
+#include "launcher_window.h"
 #include "MISC.h"
 #include "texts.h"
 #include "REGISTRY.h"

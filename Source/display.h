@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "main.h"
+#include "control_table.h"
 
 // The page's controls, by their rows in its control table.
 enum

@@ -16,7 +16,7 @@
 #include "capture.h"
 #include "controls.h"
 #include "directinput.h"
-#include "main.h"
+#include "control_table.h"
 
 // How long each capture waits with no input.
 static int IDLE_MS = 5000;

@@ -14,6 +14,7 @@
 #include "display.h"
 #include "language_table.h"
 #include "main.h"
+#include "control_table.h"
 #include "picture_ids.h"
 #include "win_test_support.h"
 

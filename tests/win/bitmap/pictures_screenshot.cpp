@@ -7,7 +7,7 @@
 
 #include "bitmap.h"
 #include "language_table.h"
-#include "main.h"
+#include "control_table.h"
 #include "picture_ids.h"
 #include "win_test_support.h"
 

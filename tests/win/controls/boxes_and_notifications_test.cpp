@@ -15,7 +15,6 @@
 #include "controller_test_support.h"
 #include "controls.h"
 #include "display.h"
-#include "main.h"
 #include "win_test_support.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "ctrl_def.h"
 #include "ctrl_file.h"
 #include "main.h"
+#include "launcher_window.h"
 #include "REGISTRY.h"
 #include "win_test_support.h"
 

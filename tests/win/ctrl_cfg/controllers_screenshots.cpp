@@ -9,7 +9,6 @@
 #include "controller_test_support.h"
 #include "ctrl_cfg.h"
 #include "ctrl_db.h"
-#include "main.h"
 #include "win_test_support.h"
 
 namespace {

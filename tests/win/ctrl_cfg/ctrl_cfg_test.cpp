@@ -17,7 +17,7 @@
 #include "controls.h"
 #include "ctrl_cfg.h"
 #include "ctrl_db.h"
-#include "main.h"
+#include "launcher_window.h"
 #include "LANGUAGE.h"
 #include "win_test_support.h"
 #include "string_ids.h"

@@ -10,7 +10,6 @@
 #include "display.h"
 #include "DIRECTX.h"
 #include "REGISTRY.h"
-#include "main.h"
 #include "picture_ids.h"
 
 namespace

@@ -6,7 +6,7 @@
 #include "win_test_support.h"
 #include "DIRECTX.h"
 #include "texts.h"
-#include "main.h"
+#include "control_table.h"
 #include "REGISTRY.h"
 
 void write_scenario(const char *variable, const char *file_name, const std::string &text)

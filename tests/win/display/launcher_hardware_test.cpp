@@ -20,6 +20,7 @@
 #include "display.h"
 #include "AUDIO.h"
 #include "main.h"
+#include "tab_pages.h"
 
 namespace
 {

@@ -60,20 +60,26 @@ struct german_boxes : testing::Test
 {
     launcher_process launcher = {};
 
+    // The damaged file's box names the backup it makes: the first one only
+    // while none is left from an earlier test in the same prefix.
+    static void delete_data_file_and_backups()
+    {
+        delete_data_file();
+        for (const char *suffix : { ".bak", ".bak2" })
+            DeleteFileA((data_file_path() + suffix).c_str());
+    }
     void SetUp() override
     {
         delete_project_key();
         write_project_dword("Language", GERMAN);
-        delete_data_file();
+        delete_data_file_and_backups();
     }
     void TearDown() override
     {
         kill_process(launcher);
         // A later test in the same prefix would start in German.
         delete_project_key();
-        delete_data_file();
-        for (const char *suffix : { ".bak", ".bak2" })
-            DeleteFileA((data_file_path() + suffix).c_str());
+        delete_data_file_and_backups();
     }
 
     foreign_box start_and_wait_for_box()

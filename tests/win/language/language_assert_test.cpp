@@ -5,8 +5,10 @@
 #include <windows.h>
 
 #include "LANGUAGE.h"
-#include "main.h"
 #include "boxes.h"
+#include "control_table.h"
+#include "launcher_window.h"
+#include "tab_pages.h"
 #include "texts.h"
 #include "REGISTRY.h"
 #include "win_test_support.h"

@@ -9,7 +9,7 @@
 #include "language_test_support.h"
 #include "LANGUAGE.h"
 #include "controls.h"
-#include "main.h"
+#include "tab_pages.h"
 
 namespace
 {

@@ -14,7 +14,8 @@
 #include "DETAIL.h"
 #include "controls.h"
 #include "display.h"
-#include "main.h"
+#include "control_table.h"
+#include "tab_pages.h"
 #include "string_ids.h"
 #include "language_test_support.h"
 

@@ -15,6 +15,8 @@
 #include "boxes.h"
 #include "font.h"
 #include "main.h"
+#include "control_table.h"
+#include "tab_pages.h"
 #include "DIRECTX.h"
 #include "display.h"
 #include "AUDIO.h"

@@ -10,6 +10,8 @@
 
 #include "LANGUAGE.h"
 #include "main.h"
+#include "launcher_window.h"
+#include "tab_pages.h"
 #include "language_test_support.h"
 
 namespace

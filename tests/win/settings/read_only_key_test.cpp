@@ -19,6 +19,7 @@
 #include "controls.h"
 #include "language_test_support.h"
 #include "main.h"
+#include "tab_pages.h"
 #include "win_test_support.h"
 #include "text_holds.h"
 

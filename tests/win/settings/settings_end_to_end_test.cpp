@@ -15,6 +15,7 @@
 #include "hardware_scenario.h"
 #include "language_test_support.h"
 #include "main.h"
+#include "tab_pages.h"
 #include "win_test_support.h"
 
 namespace {

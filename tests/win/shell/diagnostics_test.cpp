@@ -7,6 +7,8 @@
 #include "MISC.h"
 #include "boxes.h"
 #include "main.h"
+#include "launcher_window.h"
+#include "tab_pages.h"
 #include "win_test_support.h"
 
 namespace {

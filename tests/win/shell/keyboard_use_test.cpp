@@ -15,6 +15,7 @@
 #include "ctrl_file.h"
 #include "display.h"
 #include "main.h"
+#include "tab_pages.h"
 #include "hardware_scenario.h"
 #include "win_test_support.h"
 

@@ -14,6 +14,9 @@
 #include "controls.h"
 #include "display.h"
 #include "main.h"
+#include "control_table.h"
+#include "launcher_window.h"
+#include "tab_pages.h"
 #include "pad_nav.h"
 #include "string_ids.h"
 #include "win_test_support.h"
@@ -145,7 +148,7 @@ TEST_F(launcher, page_opens_with_the_focus_on_its_first_control)
         {
             EXPECT_EQ(tab_pages[page].first_control, GetDlgCtrlID(tab_start))
                 << tab_pages[page].class_name << ": Tab starts at control " << GetDlgCtrlID(tab_start)
-                << "; make that its first_control in tab_pages (main.cpp), or put its first control first";
+                << "; make that its first_control in tab_pages (tab_pages.cpp), or put its first control first";
         }
         EXPECT_TRUE(IsWindowVisible(focus));
         EXPECT_EQ(main_tab_control, GetParent(current_tab_page->hwnd));

@@ -1,6 +1,6 @@
 #include "win_test_support.h"
 
-#include "main.h"
+#include "tab_pages.h"
 
 #include <commctrl.h>
 #include <atomic>
