@@ -78,14 +78,6 @@ void make_line_ends_lf(text_file_data *text)
     text->size = kept;
 }
 
-int load_text_file(const char *path, text_file_data *text)
-{
-    if (!load_file_bytes(path, text))
-        return 0;
-    make_line_ends_lf(text);
-    return 1;
-}
-
 void free_text_file(text_file_data *text)
 {
     free(text->data);

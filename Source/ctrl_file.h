@@ -94,10 +94,8 @@ struct text_file_data
     int error;
 };
 
-// 1 when the file could be opened and read; free it with free_text_file.
-int load_text_file(const char *path, text_file_data *text);
-// The same in two steps: the file's bytes as they are, then its CR LF
-// pairs made LF in place.
+// The file's bytes as they are (1 when it could be opened and read; free
+// them with free_text_file), then its CR LF pairs made LF in place.
 int load_file_bytes(const char *path, text_file_data *text);
 void make_line_ends_lf(text_file_data *text);
 void free_text_file(text_file_data *text);
